@@ -1,0 +1,31 @@
+// random.h: the game's dice, a thin layer over the runtime library's one generator.
+#pragma once
+
+#include <vector>
+
+namespace drennik {
+
+class Random {
+ public:
+  static void sseed();
+  static void sseed(unsigned seed);
+  static unsigned sget();
+  // 0 .. n-1; n must be at least 1.
+  static int sget(unsigned n);
+  // 0 .. 0.99999 in steps of 0.00001.
+  static float sgetf();
+  static bool sboolean();
+  static int ssign();
+  static Random* instance();
+
+  unsigned get();
+  // 0 for n of 0 or 1, without drawing a number.
+  unsigned get(unsigned n);
+  bool boolean();
+  // Moves a random share of each value in the first half to its partner in the second half.
+  std::vector<int> randomize(std::vector<int> v);
+};
+
+extern bool seeded;
+
+}  // namespace drennik

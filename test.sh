@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# test.sh: installs what is missing, builds drennik with its tests and runs them all.
+#   ./test.sh             the whole suite (under Xvfb when there is no display)
+#   ./test.sh --sanitize  the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh --bench     builds and prints the benchmark table
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode="${1:-}"
+./tools/deps.sh $mode
+
+build=build
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ "${CI:-}" = "true" ] && cmake_args+=(-DDRENNIK_WERROR=ON)
+case "$mode" in
+  --sanitize) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
+  --bench) cmake_args=(-DCMAKE_BUILD_TYPE=Release) ; build=build-bench ;;
+  "") ;;
+  *) echo "usage: $0 [--sanitize|--bench]" >&2; exit 2 ;;
+esac
+
+cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+run() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; fi
+}
+
+if [ "$mode" = "--bench" ]; then
+  run "$build/bench/drennik_bench" --benchmark_counters_tabular=true
+  exit 0
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+run ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
