@@ -5,7 +5,8 @@
 
 struct C {
   // The six frustum planes: right, left, bottom, top, far, near.
-  enum side { RIGHT = 0, LEFT = 1, BOTTOM = 2, TOP = 3, BACK = 4, FRONT = 5 };
+  // A fixed underlying type, so any int may be passed and the out-of-range ones yield no plane.
+  enum side : int { RIGHT = 0, LEFT = 1, BOTTOM = 2, TOP = 3, BACK = 4, FRONT = 5 };
 };
 
 template <typename T>
@@ -26,13 +27,20 @@ struct Matrix4_tpl {
 
   C4_tpl<T> extract_plane(C::side s) const {
     switch (s) {
-      case C::RIGHT: return {m[3] - m[0], m[7] - m[4], m[11] - m[8], m[15] - m[12]};
-      case C::LEFT: return {m[3] + m[0], m[7] + m[4], m[11] + m[8], m[15] + m[12]};
-      case C::BOTTOM: return {m[3] + m[1], m[7] + m[5], m[11] + m[9], m[15] + m[13]};
-      case C::TOP: return {m[3] - m[1], m[7] - m[5], m[11] - m[9], m[15] - m[13]};
-      case C::BACK: return {m[3] - m[2], m[7] - m[6], m[11] - m[10], m[15] - m[14]};
-      case C::FRONT: return {m[3] + m[2], m[7] + m[6], m[11] + m[10], m[15] + m[14]};
+      case C::RIGHT:
+        return {m[3] - m[0], m[7] - m[4], m[11] - m[8], m[15] - m[12]};
+      case C::LEFT:
+        return {m[3] + m[0], m[7] + m[4], m[11] + m[8], m[15] + m[12]};
+      case C::BOTTOM:
+        return {m[3] + m[1], m[7] + m[5], m[11] + m[9], m[15] + m[13]};
+      case C::TOP:
+        return {m[3] - m[1], m[7] - m[5], m[11] - m[9], m[15] - m[13]};
+      case C::BACK:
+        return {m[3] - m[2], m[7] - m[6], m[11] - m[10], m[15] - m[14]};
+      case C::FRONT:
+        return {m[3] + m[2], m[7] + m[6], m[11] + m[10], m[15] + m[14]};
     }
+    // Not a side: no plane.
     return {};
   }
 };

@@ -1,0 +1,112 @@
+// cube.cpp: six quads, twice: black walls for play, a painted box for looking at the level's shape.
+#include "world/cube.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "shell/tweak.h"
+
+namespace drennik {
+
+namespace {
+
+struct Face {
+  GLfloat normal[3];
+  GLint corners[4][3];
+};
+
+void quad(const Face& face) {
+  glBegin(GL_QUADS);
+  glNormal3fv(face.normal);
+  for (const GLint* corner : face.corners) glVertex3i(corner[0], corner[1], corner[2]);
+  glEnd();
+}
+
+constexpr Face front_face{{0, 0, 1}, {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}}};
+constexpr Face back_face{{0, 0, -1}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
+constexpr Face left_face{{-1, 0, 0}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}};
+constexpr Face right_face{{1, 0, 0}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {1, 0, 0}}};
+constexpr Face top_face{{0, 1, 0}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}};
+constexpr Face bottom_face{{0, -1, 0}, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}};
+
+C3_tpl<int> base_color(int face) {
+  switch (face) {
+    case 0:
+      return Tweak::cube_left_color();
+    case 1:
+      return Tweak::cube_right_color();
+    case 2:
+      return Tweak::cube_bottom_color();
+    case 3:
+      return Tweak::cube_top_color();
+    case 4:
+      return Tweak::cube_back_color();
+    default:
+      return Tweak::cube_front_color();
+  }
+}
+
+}  // namespace
+
+void Cube::front() { quad(front_face); }
+void Cube::back() { quad(back_face); }
+void Cube::left() { quad(left_face); }
+void Cube::right() { quad(right_face); }
+void Cube::top() { quad(top_face); }
+void Cube::bottom() { quad(bottom_face); }
+
+void Cube::draw_immediate() {
+  back();
+  left();
+  right();
+  bottom();
+  top();
+  front();
+}
+
+C3_tpl<int> Cube::corner_color(int face, int corner) {
+  const C3_tpl<int> base = base_color(face);
+  const int darker = 10 * corner;
+  return {std::max(0, base.x - darker), std::max(0, base.y - darker), std::max(0, base.z - darker)};
+}
+
+void Cube::draw_colored_immediate() {
+  glBegin(GL_QUADS);
+  for (int face = 0; face < 6; ++face)
+    for (int corner = 0; corner < 4; ++corner) {
+      const C3_tpl<int> color = corner_color(face, corner);
+      const C3_tpl<float>& v = vertices[faceindices[face][corner] - 1];
+      glColor3ub(static_cast<GLubyte>(color.x), static_cast<GLubyte>(color.y), static_cast<GLubyte>(color.z));
+      glVertex3f(v.x, v.y, v.z);
+    }
+  glEnd();
+}
+
+void Cube::gen_dl() {
+  if (dl != 0) return;
+  dl = glGenLists(1);
+  glNewList(dl, GL_COMPILE);
+  draw_immediate();
+  glEndList();
+  dlc = glGenLists(1);
+  glNewList(dlc, GL_COMPILE);
+  draw_colored_immediate();
+  glEndList();
+}
+
+void Cube::draw() {
+  if (dl != 0)
+    glCallList(dl);
+  else
+    draw_immediate();
+}
+
+void Cube::draw_colored() {
+  if (dlc != 0)
+    glCallList(dlc);
+  else
+    draw_colored_immediate();
+}
+
+}  // namespace drennik
