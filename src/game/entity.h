@@ -1,0 +1,56 @@
+// entity.h: a body in the level that gathers move requests each frame and steps once per tick.
+#pragma once
+
+#include "game/position.h"
+#include "math/c3_tpl.h"
+
+namespace drennik {
+
+class Container;
+
+// The kinds of entity a container can make; there is only the probe.
+enum e_entitytype { ENTITY_PROBE = 1 };
+
+class Entity {
+ public:
+  Entity();
+
+  // Container null, speed 1, no marks; the position keeps its values.
+  void init();
+
+  C3_tpl<float> get_pos() const { return position.get_position(); }
+  C3_tpl<float> get_rot() const { return position.get_rotation(); }
+  void set_pos(C3_tpl<float> p) { position.set_position(p); }
+
+  void mark_move_forward() { forward = true; }
+  void mark_move_backward() { backward = true; }
+  void mark_move_left() { left = true; }
+  void mark_move_right() { right = true; }
+
+  // Mouse turning: five pixels per degree.
+  void turn(int dx, int dy);
+  void act(unsigned ms);
+  // Turns this frame's marks into one step and tries it against the walls.
+  void tick(unsigned ms);
+  // False when a wall stopped the step; true when it was taken or too small to try.
+  bool trymove(C3_tpl<float> delta);
+  void draw() const;
+
+  Container* get_container() const { return container; }
+  void set_container(Container* c) { container = c; }
+  float get_speed() const { return speed; }
+  void set_speed(float s) { speed = s; }
+  const Position& get_position() const { return position; }
+  Position& get_position() { return position; }
+
+ private:
+  Container* container = nullptr;
+  float speed = 1.0f;
+  bool forward = false;
+  bool backward = false;
+  bool left = false;
+  bool right = false;
+  Position position;
+};
+
+}  // namespace drennik
