@@ -3,28 +3,38 @@
 #   ./test.sh             the whole suite (under Xvfb when there is no display)
 #   ./test.sh --sanitize  the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --bench     builds and prints the benchmark table
+#   ./test.sh --soak [s]  plays the sanitizer build for s seconds (default 180) with random input
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-}"
-./tools/deps.sh $mode
+deps_mode=$mode
+[ "$mode" = "--soak" ] && deps_mode=--sanitize
+./tools/deps.sh $deps_mode
 
 build=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 [ "${CI:-}" = "true" ] && cmake_args+=(-DDRENNIK_WERROR=ON)
 case "$mode" in
-  --sanitize) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
+  --sanitize|--soak) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
   --bench) cmake_args=(-DCMAKE_BUILD_TYPE=Release) ; build=build-bench ;;
   "") ;;
-  *) echo "usage: $0 [--sanitize|--bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+targets=()
+[ "$mode" = "--soak" ] && targets=(--target drennik)
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 
 run() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; fi
 }
+
+if [ "$mode" = "--soak" ]; then
+  run bash tests/soak/soak.sh "$build/drennik" "${2:-180}"
+  exit $?
+fi
 
 if [ "$mode" = "--bench" ]; then
   run "$build/bench/drennik_bench" --benchmark_counters_tabular=true
