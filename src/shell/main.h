@@ -13,10 +13,17 @@ namespace drennik {
 // The video surface SDL_SetVideoMode returned last; null after a failed mode change.
 extern SDL_Surface* screen;
 
+// Start-up, then the main loop; 0 when the player quit, 1 when no window could be opened.
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir);
+// Opens or changes the window and sets the projection for it; false (and screen null) on failure.
 bool setmode(int w, int h, bool fullscreen);
+// Draws one line of text and shows it; on a machine too slow for that, asks the player. False to quit.
 bool testspeed();
+// The slow-system screen, until the player answers: false for Escape or a closed window.
+bool slow_screen();
+// The data directory: the first candidate that holds every sound sample, or "" when none does.
 std::string resource_path(std::string dir);
+// The fixed lights and the clear colour of the open space.
 void light();
 
 }  // namespace drennik

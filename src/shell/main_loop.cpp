@@ -1,0 +1,169 @@
+// main_loop.cpp: events first, then one frame: tick, draw, next level, help, picture, swap.
+#include "shell/main_loop.h"
+
+#include <GL/gl.h>
+
+#include "audio/audio.h"
+#include "game/game.h"
+#include "shell/config.h"
+#include "shell/main.h"
+#include "shell/tweak.h"
+#include "shell/util.h"
+
+namespace drennik {
+
+namespace {
+
+// More keys than this that nobody wanted, and the help comes back.
+constexpr unsigned unhandled_keys_for_help = 5;
+
+}  // namespace
+
+Mainloop::Mainloop(std::unique_ptr<Game> first)
+    : game_(std::move(first)), help_frames_left_(Tweak::helptime_i()) {}
+
+Mainloop::~Mainloop() = default;
+
+int Mainloop::run() {
+  while (pass()) {
+  }
+  return 0;
+}
+
+bool Mainloop::pass() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (!handle(event)) return false;
+  return frame();
+}
+
+bool Mainloop::handle(const SDL_Event& event) {
+  if (game_ && game_->handle_event(event)) return true;
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_VIDEORESIZE:
+      // A resized window is always a window, never the full screen.
+      setmode(event.resize.w, event.resize.h, false);
+      break;
+    case SDL_KEYDOWN:
+      key(event.key.keysym.sym);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Mainloop::key(SDLKey symbol) {
+  switch (symbol) {
+    case SDLK_f:
+      if (screen) SDL_WM_ToggleFullScreen(screen);
+      break;
+    case SDLK_m:
+      togglemouselock();
+      break;
+    case SDLK_n:
+      new_game();
+      break;
+    case SDLK_h:
+    case SDLK_F1:
+      if (help_frames_left_ != 0)
+        help_frames_left_ = 0;
+      else
+        unhandled_keys_ = unhandled_keys_for_help + 1;
+      break;
+    case SDLK_r:
+      Config::toggle_mouse_reverse();
+      break;
+    case SDLK_v:
+      Audio::toggle();
+      break;
+    case SDLK_F10:
+      screenshot_due_ = true;
+      break;
+    case SDLK_F11:
+      Config::toggle_record();
+      record_frame_ = 0;
+      break;
+    // The game's own keys.
+    case SDLK_a:
+    case SDLK_d:
+    case SDLK_s:
+    case SDLK_w:
+    case SDLK_ESCAPE:
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_RIGHT:
+    case SDLK_LEFT:
+      break;
+    default:
+      ++unhandled_keys_;
+      break;
+  }
+}
+
+void Mainloop::new_game() {
+  game_.reset();
+  game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+}
+
+bool Mainloop::frame() {
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (!game_) {
+    // The frame after a lost level shows only the cleared screen.
+    game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+  } else {
+    game_->handle_state();
+    const Uint32 now = SDL_GetTicks();
+    game_->tick(static_cast<Uint32>(now - last_tick_));
+    last_tick_ = now;
+    game_->draw();
+
+    if (!game_->inprogress()) {
+      switch (game_->get_state()) {
+        case STATE_ADVANCE: {
+          // The next level reads the old one's number, so it is built first.
+          auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
+          game_ = std::move(next);
+          break;
+        }
+        case STATE_QUIT:
+          return false;
+        default:
+          game_.reset();
+          break;
+      }
+    }
+
+    if (unhandled_keys_ > unhandled_keys_for_help) {
+      help_frames_left_ = Tweak::helptime_i();
+      unhandled_keys_ = 0;
+    }
+    if (help_frames_left_ != 0) {
+      --help_frames_left_;
+      ortho2d(0, 0);
+      ortho2d_off();
+    }
+  }
+
+  show();
+  SDL_Delay(1);
+  Audio::tick();
+  error();
+  return true;
+}
+
+// The picture is taken from the finished back buffer, so it is the frame the swap puts on screen.
+void Mainloop::show() {
+  if (screen) {
+    if (screenshot_due_) screenshot(screen->w, screen->h, 0);
+    if (Config::record()) screenshot(screen->w, screen->h, ++record_frame_);
+  }
+  screenshot_due_ = false;
+  SDL_GL_SwapBuffers();
+}
+
+}  // namespace drennik

@@ -1,0 +1,45 @@
+// main_loop.h: the frame loop that owns the level being played and answers the global keys.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace drennik {
+
+class Game;
+
+class Mainloop {
+ public:
+  explicit Mainloop(std::unique_ptr<Game> first);
+  ~Mainloop();
+
+  // Passes until the player quits; the main routine's status, 0.
+  int run();
+  // Drains the event queue and shows one frame; false once the loop is to end.
+  bool pass();
+  // One event: first to the game, then to the global keys. False when it ends the loop.
+  bool handle(const SDL_Event& event);
+  // Ticks, draws and shows one frame; false when the game asked to quit.
+  bool frame();
+
+  Game* game() const { return game_.get(); }
+  int help_frames_left() const { return help_frames_left_; }
+  unsigned unhandled_keys() const { return unhandled_keys_; }
+  unsigned record_frame() const { return record_frame_; }
+
+ private:
+  void key(SDLKey symbol);
+  void new_game();
+  void show();
+
+  std::unique_ptr<Game> game_;
+  Uint32 last_tick_ = 0;
+  unsigned unhandled_keys_ = 0;
+  int help_frames_left_;
+  unsigned record_frame_ = 0;
+  // F10 was pressed in this pass: the frame is saved before it is shown.
+  bool screenshot_due_ = false;
+};
+
+}  // namespace drennik

@@ -1,0 +1,179 @@
+// main_startup.cpp: from the banner to the first level: video mode, speed test, sound, data and lights.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "audio/audio.h"
+#include "game/game.h"
+#include "present/particles.h"
+#include "shell/config.h"
+#include "shell/main.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/tweak.h"
+#include "shell/util.h"
+#include "world/cube.h"
+
+namespace drennik {
+
+SDL_Surface* screen = nullptr;
+
+namespace {
+
+// Progress that the next step continues on the same line.
+void progress(const char* text) { std::cout << text << std::flush; }
+
+}  // namespace
+
+bool setmode(int w, int h, bool fullscreen) {
+  Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
+  if (fullscreen) flags |= SDL_FULLSCREEN;
+  screen = SDL_SetVideoMode(w, h, 0, flags);
+  if (!screen) {
+    std::cerr << "SDL_SetVideoMode error " << w << "x" << h << " " << (fullscreen ? 1 : 0) << "  "
+              << SDL_GetError() << std::endl;
+    return false;
+  }
+  // SDL reads a size of 0 as the display's own; the overlay needs the size it really got.
+  Config::resolution(static_cast<unsigned>(w != 0 ? w : screen->w),
+                     static_cast<unsigned>(h != 0 ? h : screen->h));
+  SDL_WM_SetCaption("drennik", "");
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const double aspect =
+      screen->h != 0 ? static_cast<double>(screen->w) / static_cast<double>(screen->h) : 1.0;
+  gluPerspective(Tweak::fov_f(), aspect, 0.1f, 250);
+  glViewport(0, 0, screen->w, screen->h);
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+  return true;
+}
+
+bool testspeed() {
+  const Uint32 t0 = SDL_GetTicks();
+  ortho2d(0, 0);
+  glColor3f(1, 1, 1);
+  SDL_GL_SwapBuffers();
+  ortho2d_off();
+  if (static_cast<Uint32>(SDL_GetTicks() - t0) <= 599) return true;
+  return slow_screen();
+}
+
+bool slow_screen() {
+  for (;;) {
+    glLoadIdentity();
+    SDL_Event event;
+    bool pending = false;
+    while (SDL_PollEvent(&event)) {
+      pending = true;
+      switch (event.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_MOUSEBUTTONDOWN:
+          return true;
+        case SDL_KEYDOWN:
+          return event.key.keysym.sym != SDLK_ESCAPE;
+        default:
+          break;
+      }
+    }
+    if (pending) continue;
+    ortho2d(0, 0);
+    ortho2d_off();
+    SDL_GL_SwapBuffers();
+    SDL_Delay(150);
+  }
+}
+
+std::string resource_path(std::string dir) {
+  auto holds_samples = [](const std::string& candidate) {
+    std::cout << "  Looking in " << candidate << std::endl;
+    if (Audio::load(candidate)) return true;
+    std::cout << "    Not found " << std::endl;
+    return false;
+  };
+  if (dir.empty()) {
+    const std::string name = "drennik";
+    for (const std::string& candidate :
+         {std::string("data/"), "/usr/local/share/" + name + "/", "/usr/share/" + name + "/"})
+      if (holds_samples(candidate)) return candidate;
+  }
+  if (holds_samples(dir)) return dir;
+  std::cerr << "  Resources not found! " << std::endl;
+  return "";
+}
+
+void light() {
+  glShadeModel(GL_SMOOTH);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+
+  const GLfloat above[] = {0, 5, 0, 0};
+  const GLfloat ambient[] = {0.6f, 0.6f, 0.6f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, above);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+
+  const GLfloat aslant[] = {20, 5, 20, 0};
+  const GLfloat blue[] = {0.4f, 0.4f, 1.0f, 1.0f};
+  glLightfv(GL_LIGHT1, GL_POSITION, aslant);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, blue);
+
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHTING);
+  glClearColor(0.1f, 0.1f, 1.0f, 1.0f);
+}
+
+int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir) {
+  std::cout << std::endl
+            << std::endl
+            << "drennik"
+            << " "
+            << "1.1" << std::endl;
+  std::cout << "\t Using libSDL,SDL_mixer under the terms of the GNU LGPL" << std::endl << std::endl;
+
+  if (SDL_Init(SDL_INIT_VIDEO) == -1) {
+    std::cerr << "SDL_Init error SDL_INIT_VIDEO" << std::endl;
+    return 1;
+  }
+  std::atexit(SDL_Quit);
+
+  if (!setmode(width, height, fullscreen)) {
+    std::cerr << "SDL_SetVideoMode error" << std::endl;
+    return 1;
+  }
+
+  progress("Uploading Font. ");
+  error();
+
+  progress("Testing speed: ");
+  if (!testspeed()) return 0;
+
+  progress("Starting audio subsys. ");
+  if (audio) {
+    if (!Audio::init()) std::cerr << "  Error in Mix_OpenAudio" << std::endl;
+    progress("Loading audio: ");
+    dir = resource_path(dir);
+  } else {
+    Audio::off();
+  }
+
+  Particles::load(dir);
+
+  progress("Uploading Models: ");
+  Cube::gen_dl();
+  error();
+
+  Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
+  light();
+  Random::sseed();
+
+  return Mainloop(std::make_unique<Game>(nullptr, DIFFI_NORMAL)).run();
+}
+
+}  // namespace drennik
