@@ -156,7 +156,7 @@ TEST(ParticleModel, ListAndImmediateDrawTheSamePixels) {
   ASSERT_EQ(models::part_dl, 0u);
   const std::vector<unsigned char> immediate = lit_frame(part::sdraw);
   // Before the list exists, the list call still draws the model.
-  EXPECT_EQ(lit_frame(part::dldraw), immediate);
+  EXPECT_TRUE(lit_frame(part::dldraw) == immediate);
 
   testing::internal::CaptureStdout();
   EXPECT_TRUE(drennik::Particles::load("ignored/"));
@@ -165,8 +165,8 @@ TEST(ParticleModel, ListAndImmediateDrawTheSamePixels) {
   EXPECT_TRUE(glIsList(models::part_dl));
   EXPECT_EQ(printed, " loaded part " + std::to_string(models::part_dl) + "\n");
 
-  EXPECT_EQ(lit_frame(part::dldraw), immediate);
-  EXPECT_EQ(lit_frame(part::draw), immediate);
+  EXPECT_TRUE(lit_frame(part::dldraw) == immediate);
+  EXPECT_TRUE(lit_frame(part::draw) == immediate);
 
   // The model spans -1..1: 200 px per unit around the centre, lit and shaded (not one flat colour).
   auto at = [&](int x, int y) {

@@ -79,7 +79,9 @@ void Particles::draw(std::uint32_t now) {
     models::part::dldraw();
     glPopMatrix();
 
-    if (particle.birth + static_cast<std::uint32_t>(particle.lifetime) < now) expired.push_back(it);
+    // Judged on the age rather than on birth + lifetime < now: the same answer, but it stays right
+    // when the millisecond clock wraps round after 49 days.
+    if (age > static_cast<std::uint32_t>(particle.lifetime)) expired.push_back(it);
   }
 
   for (auto it : expired) particles.erase(it);

@@ -65,8 +65,9 @@ void Cube::draw_immediate() {
   front();
 }
 
-C3_tpl<int> Cube::corner_color(int face, int corner) {
-  const C3_tpl<int> base = base_color(face);
+C3_tpl<int> Cube::corner_color(int face, int corner) { return darken(base_color(face), corner); }
+
+C3_tpl<int> Cube::darken(C3_tpl<int> base, int corner) {
   const int darker = 10 * corner;
   return {std::max(0, base.x - darker), std::max(0, base.y - darker), std::max(0, base.z - darker)};
 }

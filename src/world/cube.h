@@ -32,6 +32,8 @@ class Cube {
   static void draw_colored_immediate();
   // The colour of corner j (0 to 3, drawing order) of face f (0 to 5).
   static C3_tpl<int> corner_color(int face, int corner);
+  // A base colour less 10 per corner number in each component, never below 0.
+  static C3_tpl<int> darken(C3_tpl<int> base, int corner);
 
   // Records both lists; needs the OpenGL context. A second call keeps the lists it has.
   static void gen_dl();
