@@ -164,7 +164,7 @@ TEST_F(AudioTest, PlaysFallDueInClockOrderNotListOrder) {
   Audio::schedule_play(600, drennik::SAMPLE_PASSED, drennik::CHANNEL_RESERVED, 0);
   Audio::schedule_play(100, drennik::SAMPLE_FAILED, drennik::CHANNEL_RESERVED, 0);
   std::vector<std::pair<Mix_Chunk*, Uint32>> arrivals;
-  std::vector<size_t> queue_after_first;
+  std::vector<size_t> queue_after_first, waiting;
   Mix_Chunk* last = Mix_GetChunk(0);
   while (Audio::scheduled() > 0 && SDL_GetTicks() - start < 5000) {
     Audio::tick();
@@ -172,6 +172,7 @@ TEST_F(AudioTest, PlaysFallDueInClockOrderNotListOrder) {
       last = Mix_GetChunk(0);
       arrivals.push_back({last, SDL_GetTicks() - start});
       queue_after_first.push_back(Audio::scheduled());
+      waiting.push_back(Audio::waiting());
     }
     SDL_Delay(2);
   }
@@ -182,6 +183,7 @@ TEST_F(AudioTest, PlaysFallDueInClockOrderNotListOrder) {
   EXPECT_GE(arrivals[1].second, 600u);
   EXPECT_EQ(queue_after_first[0], 2u) << "a played record stays until the whole queue has played";
   EXPECT_EQ(queue_after_first[1], 0u);
+  EXPECT_EQ(waiting, (std::vector<size_t>{1, 0}));
 }
 
 TEST_F(AudioTest, JinglesDueOnTheSameTickBothPlayAndTheLaterCutsOffTheEarlier) {

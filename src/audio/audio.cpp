@@ -14,10 +14,13 @@ namespace drennik {
 namespace {
 
 struct toplay {
-  uint32_t due;  // SDL_GetTicks value to start at; 0 once played
+  uint32_t due;  // SDL_GetTicks value to start at
   E_AudioSample sample;
   E_AudioChannel channel;
   int loops;
+  // Its own mark rather than a due of 0: the clock reads 0 in the first millisecond after SDL
+  // starts, and a play due then would count as played and never be heard.
+  bool played;
 };
 
 const char* const sample_names[] = {nullptr, "drennik_title8", "failed", "passed", "collision2"};
@@ -100,20 +103,17 @@ void Audio::play(E_AudioSample sample, E_AudioChannel channel, int loops) {
 }
 
 void Audio::schedule_play(unsigned delay, E_AudioSample sample, E_AudioChannel channel, int loops) {
-  uint32_t due = SDL_GetTicks() + delay;
-  // 0 marks a played record; a play due at the clock's wrap waits one millisecond more.
-  if (due == 0) due = 1;
-  schedule.push_back(toplay{due, sample, channel, loops});
+  schedule.push_back(toplay{SDL_GetTicks() + delay, sample, channel, loops, false});
 }
 
 void Audio::tick() {
   if (!on_) return;
   bool pending = false;
   for (toplay& record : schedule) {
-    if (record.due == 0) continue;
+    if (record.played) continue;
     if (SDL_GetTicks() >= record.due) {
       play(record.sample, record.channel, record.loops);
-      record.due = 0;
+      record.played = true;
     } else {
       pending = true;
     }
@@ -122,5 +122,11 @@ void Audio::tick() {
 }
 
 size_t Audio::scheduled() { return schedule.size(); }
+
+size_t Audio::waiting() {
+  size_t count = 0;
+  for (const toplay& record : schedule) count += !record.played;
+  return count;
+}
 
 }  // namespace drennik

@@ -43,6 +43,8 @@ struct Audio {
   static void tick();
   // Records in the queue, played ones included until the whole queue has played.
   static size_t scheduled();
+  // Queued plays that have not started yet.
+  static size_t waiting();
 };
 
 }  // namespace drennik

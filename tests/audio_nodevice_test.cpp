@@ -1,0 +1,161 @@
+// audio_nodevice_test.cpp: a machine whose sound device cannot open: clean failure, silence, no hang.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "audio/audio.h"
+
+using drennik::Audio;
+
+namespace {
+
+std::string data_dir() {
+  const char* source = std::getenv("DRENNIK_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/data/";
+}
+
+std::string slurp(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What one start-up without a device showed: its standard output and what the child saw of Audio.
+struct ChildRun {
+  bool finished = false;
+  std::string out;
+  std::string report;
+};
+
+// Runs body in a child process with driver set, its standard output going to a file. A child that
+// is not done within ten seconds counts as hung and is killed.
+template <class Body>
+ChildRun in_child(const char* driver, const char* disk_file, Body body) {
+  char pattern[] = "/tmp/drennik_nodev_XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string out_file = dir + "/stdout", report_file = dir + "/report";
+  fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    if (disk_file) setenv("SDL_DISKAUDIOFILE", disk_file, 1);
+    if (!freopen(out_file.c_str(), "w", stdout)) _exit(3);
+    std::ofstream report(report_file);
+    body(report);
+    report.close();
+    fflush(stdout);
+    _exit(0);
+  }
+  ChildRun run;
+  int status = 0;
+  for (int waited = 0; waited < 1000; ++waited) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      break;
+    }
+    usleep(10000);
+  }
+  if (!run.finished) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  run.out = slurp(out_file);
+  run.report = slurp(report_file);
+  std::remove(out_file.c_str());
+  std::remove(report_file.c_str());
+  std::remove(dir.c_str());
+  return run;
+}
+
+TEST(AudioNoDevice, InitFailsWithTheSdlReasonAndLeavesSoundOff) {
+  struct Case {
+    const char* driver;
+    const char* disk_file;
+    std::string expected;
+  } cases[] = {
+      // No such driver: SDL finds no device to open.
+      {"nonexistent", nullptr, "Error : No available audio device\n"},
+      // The driver starts but cannot open its output, twice.
+      {"disk", "/nonexistent/drennik/out.raw", "Error : Couldn't open /nonexistent/drennik/out.raw\n"},
+  };
+  for (const Case& c : cases) {
+    const ChildRun run = in_child(c.driver, c.disk_file, [](std::ofstream& report) {
+      const bool opened = Audio::init();
+      report << "init " << opened << " on " << Audio::is_on();
+    });
+    ASSERT_TRUE(run.finished) << c.driver;
+    EXPECT_EQ(run.out, c.expected) << c.driver;
+    EXPECT_EQ(run.report, "init 0 on 0") << c.driver;
+  }
+}
+
+// The data-directory search still has to find the samples' directory (the levels live there too),
+// and everything after it stays silent without a crash, also when the player switches sound on.
+TEST(AudioNoDevice, LoadStillFindsTheDirectoryAndEveryPlayIsSilent) {
+  const std::string data = data_dir();
+  const ChildRun run = in_child("nonexistent", nullptr, [&data](std::ofstream& report) {
+    Audio::init();
+    std::cout << "-- search\n" << std::flush;
+    report << "load /nowhere/ " << Audio::load("/nowhere/");
+    report << " load data " << Audio::load(data);
+    report << " chunk " << (Audio::chunk(drennik::SAMPLE_TITLE) != nullptr);
+    Audio::play(drennik::SAMPLE_TITLE, drennik::CHANNEL_RESERVED, 0);
+    Audio::schedule_play(0, drennik::SAMPLE_PASSED, drennik::CHANNEL_RESERVED, 0);
+    Audio::tick();
+    report << " queued " << Audio::scheduled();
+    Audio::toggle();
+    Audio::play(drennik::SAMPLE_COLLISION, drennik::CHANNEL_ANY, 0);
+    Audio::tick();
+    report << " on " << Audio::is_on() << " queued " << Audio::scheduled();
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.out,
+            "Error : No available audio device\n"
+            "-- search\n"
+            "failed to load /nowhere/drennik_title8.ogg\n"
+            "failed to load /nowhere/failed.ogg\n"
+            "failed to load /nowhere/passed.ogg\n"
+            "failed to load /nowhere/collision2.ogg\n");
+  EXPECT_EQ(run.report, "load /nowhere/ 0 load data 1 chunk 0 queued 1 on 1 queued 0");
+}
+
+// Sound switched off on the command line: no init at all.
+TEST(AudioNoDevice, SoundOffWithoutInitPlaysNothingAndQueues) {
+  const ChildRun run = in_child("dummy", nullptr, [](std::ofstream& report) {
+    Audio::off();
+    Audio::play(drennik::SAMPLE_TITLE, drennik::CHANNEL_RESERVED, 0);
+    Audio::schedule_play(2000, drennik::SAMPLE_FAILED, drennik::CHANNEL_RESERVED, 0);
+    Audio::tick();
+    report << "on " << Audio::is_on() << " queued " << Audio::scheduled() << " audio "
+           << (SDL_WasInit(SDL_INIT_AUDIO) != 0);
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.report, "on 0 queued 1 audio 0");
+}
+
+// SDL's clock reads 0 until a millisecond has passed since it started; a play queued then still plays.
+TEST(AudioNoDevice, PlayDueAtClockZeroStillPlays) {
+  const ChildRun run = in_child("dummy", nullptr, [](std::ofstream& report) {
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    const Uint32 now = SDL_GetTicks();
+    Audio::schedule_play(0, drennik::SAMPLE_TITLE, drennik::CHANNEL_RESERVED, 0);
+    report << "clock " << now << " waiting " << Audio::waiting();
+    Audio::tick();
+    report << " after tick " << Audio::waiting() << " queued " << Audio::scheduled();
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.report, "clock 0 waiting 1 after tick 0 queued 0");
+}
+
+}  // namespace
