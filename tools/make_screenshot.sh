@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# make_screenshot.sh: plays drennik for a few seconds under Xvfb and saves one real frame of it as a PNG.
+#   tools/make_screenshot.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT]
+#     -b  where the built game is (default: build)       -o  the picture (default: docs/screenshot.png)
+#     -t  seconds of play before the picture (default 18: the detector has filled the walls with
+#         particles and the first level's mouse hint has gone)
+#     -s  window size (default 800x600)
+# The frame is taken from outside with xwd: under Xvfb's software GL the game's own F10 reads the front
+# buffer, which comes back black there.
+set -euo pipefail
+
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$src/build
+out=$src/docs/screenshot.png
+seconds=18
+size=800x600
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  exe=$1 out=$2 seconds=$3 size=$4
+  width=${size%x*} height=${size#*x}
+  work=$(mktemp -d /tmp/drennik-shot.XXXXXX)
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$exe" -dir "$src/data/" -width "$width" -height "$height") \
+    >"$work.log" 2>&1 &
+  pid=$!
+  trap 'kill $pid 2>/dev/null; rm -rf "$work" "$work.log"' EXIT
+  wid=$(timeout 30 xdotool search --sync --name '^drennik$' | head -1)
+  [ -n "$wid" ] || { echo "the game opened no window:" >&2; cat "$work.log" >&2; exit 1; }
+
+  # A click grabs the mouse; then a little turning to the right and upwards, as a player looks round.
+  sleep 1
+  xdotool mousemove --window "$wid" $((width / 2)) $((height / 2)) click 1
+  for _ in 1 2 3 4 5 6; do
+    xdotool mousemove_relative -- 12 -4
+    sleep 0.1
+  done
+  sleep "$seconds"
+
+  # The help page is up for the first thousand frames: if its white text is still there, hide it.
+  shot() { xwd -id "$wid" -silent | convert xwd:- -alpha off "png:$1"; }
+  help_pixels() {
+    convert "$1" -crop "$((width / 2))x120+0+$((height - 125))" +repage +transparent 'rgb(250,250,250)' \
+      -alpha extract -format '%[fx:round(mean*w*h)]' info:
+  }
+  shot "$out"
+  if [ "$(help_pixels "$out")" -gt 40 ]; then
+    xdotool key h
+    sleep 0.5
+    shot "$out"
+  fi
+  kill -0 $pid 2>/dev/null || { echo "the game ended early:" >&2; cat "$work.log" >&2; exit 1; }
+  xdotool key Escape
+  exit 0
+fi
+
+while getopts "b:o:t:s:" opt; do
+  case $opt in
+    b) build=$(cd "$OPTARG" && pwd) ;;
+    o) out=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
+    t) seconds=$OPTARG ;;
+    s) size=$OPTARG ;;
+    *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+  esac
+done
+[ -x "$build/drennik" ] || { echo "no game at $build/drennik: build it first" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size"
+echo "wrote $out ($(identify -format '%wx%h' "$out"))"
