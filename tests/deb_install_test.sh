@@ -10,7 +10,7 @@ skip() {
   exit 0
 }
 
-command -v dpkg >/dev/null && command -v cpack >/dev/null || skip "no dpkg or cpack here: not a Debian system"
+if ! command -v dpkg >/dev/null || ! command -v cpack >/dev/null; then skip "no dpkg or cpack here: not a Debian system"; fi
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif sudo -n true 2>/dev/null; then
@@ -38,7 +38,7 @@ if ! (cd "$work" && cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work" >"
   fail "cpack -G DEB: $(tail -5 "$work/cpack.log")"
   exit 1
 fi
-deb=$(ls "$work"/drennik_*.deb 2>/dev/null | head -1)
+deb=$(find "$work" -maxdepth 1 -name 'drennik_*.deb' | head -1)
 [ -n "$deb" ] || {
   fail "cpack made no drennik_*.deb: $(ls "$work")"
   exit 1

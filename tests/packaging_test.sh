@@ -212,6 +212,7 @@ check_usr_local_install() {
   fi
   local result
   result=$(mktemp /tmp/drennik-usrlocal.XXXXXX)
+  # shellcheck disable=SC2016 # the inner script gets its values as arguments
   unshare -m bash -c '
     mount -t tmpfs tmpfs /usr/local || exit 3
     cmake --install "$1" --prefix /usr/local >/dev/null || exit 4
