@@ -120,7 +120,7 @@ TEST_F(AudioTest, CollisionsFillTheThreeFreeChannelsAndLeaveTheReservedOne) {
 
 TEST_F(AudioTest, NumbersWithoutASamplePlayNothing) {
   const drennik::E_AudioSample numbers[] = {drennik::SAMPLE_NONE, static_cast<drennik::E_AudioSample>(5),
-                                            static_cast<drennik::E_AudioSample>(-1)};
+                                            static_cast<drennik::E_AudioSample>(7)};
   for (drennik::E_AudioSample sample : numbers) {
     Audio::play(sample, drennik::CHANNEL_ANY, 0);
     Audio::play(sample, drennik::CHANNEL_RESERVED, 0);
