@@ -1,0 +1,43 @@
+// inspect.h: a level's figures in one place, and the text the inspector prints about them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "levelkit/figures.h"
+#include "levelkit/voxels.h"
+#include "levelkit/wayout.h"
+
+namespace levelkit {
+
+// The probe flies 0.03 world units per millisecond.
+constexpr float probe_speed = 0.03f;
+
+struct Figures {
+  std::array<long, 8> leaves{};  // leaves of the octree at each depth
+  long solid_leaves = 0;
+  float solid_share = 0;  // of the cube's volume
+  bool start_free = false;
+  WayOut way;
+  float seconds = 0;  // the way out at full speed
+  bool straight_out = false;
+  Landing landing;
+};
+
+// Octree leaves per depth, as the normalised tree of these cells has them.
+std::array<long, 8> leaf_counts(const Voxels& cells);
+
+// Everything but the leaves (which the caller takes from the tree it has).
+Figures measure(const Voxels& cells, const Sampler& pick, C3_tpl<float> start, long attempts = 100000,
+                unsigned seed = 1);
+
+// The report: leaves per depth, solid share, start, way out, particles.
+std::string report(const Figures& f, C3_tpl<float> start);
+// The cells at world height y seen from above: '#' solid, '.' empty, 'S' the start's column,
+// 'o' where the way out passes through this layer; x runs left to right, z top to bottom.
+std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOut& way);
+// One row of the README's table.
+std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes);
+std::string table_header();
+
+}  // namespace levelkit
