@@ -135,13 +135,13 @@ TEST(ParticleModel, OpenGLReceives24OutwardQuadsOver26SmoothPoints) {
   glDisable(GL_LIGHTING);
 }
 
-std::vector<unsigned char> lit_frame(void (*draw)()) {
+std::vector<unsigned char> lit_frame(void (*draw)(), float angle = 30) {
   ortho_view();
   white_light(0.3f, 0.5f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glColor3ub(255, 145, 6);
   glEnable(GL_COLOR_MATERIAL);
-  glRotatef(30, 1, 1, 0);
+  glRotatef(angle, 1, 1, 0);
   draw();
   glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_LIGHTING);
@@ -167,6 +167,8 @@ TEST(ParticleModel, ListAndImmediateDrawTheSamePixels) {
 
   EXPECT_TRUE(lit_frame(part::dldraw) == immediate);
   EXPECT_TRUE(lit_frame(part::draw) == immediate);
+  for (float angle : {0.0f, 45.0f, 97.0f, 200.0f})
+    EXPECT_TRUE(lit_frame(part::dldraw, angle) == lit_frame(part::sdraw, angle)) << "turned by " << angle;
 
   // The model spans -1..1: 200 px per unit around the centre, lit and shaded (not one flat colour).
   auto at = [&](int x, int y) {

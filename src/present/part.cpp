@@ -78,10 +78,27 @@ void part::sdraw() {
   }
 }
 
+namespace {
+
+// The 24 quads as 48 triangles in one batch, each quad split as the driver splits a polygon
+// (v1 v2 v0, v2 v3 v0), so the list draws the very pixels sdraw draws, at a fraction of the cost:
+// one primitive per particle instead of 24.
+void triangles() {
+  glBegin(GL_TRIANGLES);
+  for (const std::int32_t* face : part::faces)
+    for (int k : {1, 2, 0, 2, 3, 0}) {
+      glNormal3fv(part::normals[face[k]]);
+      glVertex3fv(part::positions[face[k]]);
+    }
+  glEnd();
+}
+
+}  // namespace
+
 void part::gen_dl() {
   part_dl = glGenLists(1);
   glNewList(part_dl, GL_COMPILE);
-  sdraw();
+  triangles();
   glEndList();
   std::cout << " loaded part " << part_dl << std::endl;
 }

@@ -20,7 +20,7 @@ struct part {
 
   // Immediate mode; sets no colour or material.
   static void sdraw();
-  // Records the model into part_dl and prints " loaded part <n>".
+  // Records the model into part_dl (as one batch of triangles) and prints " loaded part <n>".
   static void gen_dl();
   // The display list, or sdraw() while there is none.
   static void dldraw();
