@@ -192,7 +192,9 @@ def collision():
         s = i / RATE
         f = hz("D2") * (1.0 + math.exp(-s / 0.025))
         phase += 2 * math.pi * f / RATE
-        thud.append(attack(i, int(0.004 * RATE)) * math.exp(-s / 0.05) * math.sin(phase))
+        # A little of the octave above carries the knock on small speakers that lose the low D.
+        body = math.sin(phase) + 0.35 * math.exp(-s / 0.02) * math.sin(2 * phase)
+        thud.append(attack(i, int(0.004 * RATE)) * math.exp(-s / 0.05) * body)
     seed, noise = 20121, []
     for i in range(n):
         seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF  # fixed-seed LCG: the same puff every run
