@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -14,6 +16,25 @@
 #include "shell/random.h"
 #include "shell/tweak.h"
 #include "world/frustum.h"
+
+// Counts every allocation through operator new in this program, to catch a frame that allocates.
+std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// GCC takes these replacements for a mismatch of their own new and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -200,6 +221,21 @@ TEST_F(ParticlesTest, RemovesTheExpiredAndKeepsTheRestInOrder) {
   std::vector<std::int32_t> lifetimes;
   for (const Particle& p : store.list()) lifetimes.push_back(p.lifetime);
   EXPECT_EQ(lifetimes, (std::vector<std::int32_t>{10001, 10003, 10005, 1}));
+}
+
+TEST_F(ParticlesTest, AFrameAllocatesNothing) {
+  Particles store;
+  // 200 in view; in each of the frames below another 5 of them reach the end of their life.
+  for (int i = 0; i < 200; ++i)
+    store.add(Particle(centre_map + C3_tpl<float>(0, 0, -0.001f * static_cast<float>(i)), 1000 + i / 5, now));
+  store.draw(now + 1001);
+  ASSERT_EQ(store.size(), 195u);
+  for (std::uint32_t frame = 1; frame <= 3; ++frame) {
+    const long before = allocations.load();
+    store.draw(now + 1001 + frame);
+    EXPECT_EQ(allocations.load() - before, 0) << "frame " << frame;
+    EXPECT_EQ(store.size(), 195u - 5 * frame);
+  }
 }
 
 TEST_F(ParticlesTest, NewParticleHasARandomLifetimeAndIsBornNow) {
