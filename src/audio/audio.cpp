@@ -27,7 +27,7 @@ const char* const sample_names[] = {nullptr, "drennik_title8", "failed", "passed
 constexpr size_t sample_count = sizeof(sample_names) / sizeof(sample_names[0]);
 
 bool on_ = true;
-// Samples live until the process ends, like the device.
+// Loaded samples stay until the process ends, unless a later load replaces them.
 std::vector<Mix_Chunk*> chunks;
 std::list<toplay> schedule;
 
