@@ -37,8 +37,8 @@ struct ChildRun {
   std::string report;
 };
 
-// Runs body in a child process with driver set, its standard output going to a file. A child that
-// is not done within ten seconds counts as hung and is killed.
+// Runs body in a child process with driver set (null: none named), its standard output going to a file. A
+// child that is not done within ten seconds counts as hung and is killed.
 template <class Body>
 ChildRun in_child(const char* driver, const char* disk_file, Body body) {
   char pattern[] = "/tmp/drennik_nodev_XXXXXX";
@@ -47,7 +47,11 @@ ChildRun in_child(const char* driver, const char* disk_file, Body body) {
   fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
-    setenv("SDL_AUDIODRIVER", driver, 1);
+    if (driver) {
+      setenv("SDL_AUDIODRIVER", driver, 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
     if (disk_file) setenv("SDL_DISKAUDIOFILE", disk_file, 1);
     if (!freopen(out_file.c_str(), "w", stdout)) _exit(3);
     std::ofstream report(report_file);
@@ -82,20 +86,29 @@ TEST(AudioNoDevice, InitFailsWithTheSdlReasonAndLeavesSoundOff) {
     const char* driver;
     const char* disk_file;
     std::string expected;
+    bool needs_no_card;
   } cases[] = {
       // No such driver: SDL finds no device to open.
-      {"nonexistent", nullptr, "Error : No available audio device\n"},
+      {"nonexistent", nullptr, "Error : No available audio device\n", false},
+      // A real driver on a machine without a sound card, and SDL's own pick among its drivers.
+      {"alsa", nullptr, "Error : No available audio device\n", true},
+      {nullptr, nullptr, "Error : No available audio device\n", true},
       // The driver starts but cannot open its output, twice.
-      {"disk", "/nonexistent/drennik/out.raw", "Error : Couldn't open /nonexistent/drennik/out.raw\n"},
+      {"disk", "/nonexistent/drennik/out.raw", "Error : Couldn't open /nonexistent/drennik/out.raw\n", false},
   };
   for (const Case& c : cases) {
     const ChildRun run = in_child(c.driver, c.disk_file, [](std::ofstream& report) {
       const bool opened = Audio::init();
       report << "init " << opened << " on " << Audio::is_on();
     });
-    ASSERT_TRUE(run.finished) << c.driver;
-    EXPECT_EQ(run.out, c.expected) << c.driver;
-    EXPECT_EQ(run.report, "init 0 on 0") << c.driver;
+    const std::string name = c.driver ? c.driver : "(default)";
+    ASSERT_TRUE(run.finished) << name;
+    if (c.needs_no_card && run.report == "init 1 on 1") {
+      std::cout << "  this machine has a sound device: " << name << " opened it\n";
+      continue;
+    }
+    EXPECT_EQ(run.out, c.expected) << name;
+    EXPECT_EQ(run.report, "init 0 on 0") << name;
   }
 }
 
