@@ -53,6 +53,16 @@ void fill(drennik::Particles& store, int n, std::uint32_t now) {
   }
 }
 
+// Window, view and a store of state.range(0) live particles; false (and the run skipped) without a display.
+bool prepare(benchmark::State& state, drennik::Particles& store, std::uint32_t now) {
+  if (!setup_view()) {
+    state.SkipWithError("no display");
+    return false;
+  }
+  fill(store, static_cast<int>(state.range(0)), now);
+  return true;
+}
+
 void frame_done(benchmark::State& state) {
   glFinish();
   state.counters["fps"] =
@@ -60,18 +70,16 @@ void frame_done(benchmark::State& state) {
 }
 
 void BM_ParticlesDraw(benchmark::State& state) {
-  if (!setup_view()) return state.SkipWithError("no display");
-  const int n = static_cast<int>(state.range(0));
   drennik::Particles store;
   const std::uint32_t now = SDL_GetTicks();
-  fill(store, n, now);
+  if (!prepare(state, store, now)) return;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Frustum::instance()->stat_reset();
     store.draw(now);
     glFinish();
   }
-  if (Frustum::instance()->drawn_count != static_cast<std::uint32_t>(n))
+  if (Frustum::instance()->drawn_count != static_cast<std::uint32_t>(state.range(0)))
     state.SkipWithError("not all in view");
   state.counters["visible"] = static_cast<double>(Frustum::instance()->drawn_count);
   frame_done(state);
@@ -79,11 +87,9 @@ void BM_ParticlesDraw(benchmark::State& state) {
 
 // The floor: the very same calls recorded once into a single list and replayed.
 void BM_ParticlesFloor(benchmark::State& state) {
-  if (!setup_view()) return state.SkipWithError("no display");
-  const int n = static_cast<int>(state.range(0));
   drennik::Particles store;
   const std::uint32_t now = SDL_GetTicks();
-  fill(store, n, now);
+  if (!prepare(state, store, now)) return;
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);
   store.draw(now);
