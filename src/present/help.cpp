@@ -1,0 +1,138 @@
+// help.cpp: what the probe's owner is told, in white for news and yellow for the mouse.
+#include "present/help.h"
+
+#include <GL/gl.h>
+
+#include "math/c3_tpl.h"
+#include "present/font_ogl.h"
+#include "shell/config.h"
+#include "shell/tweak.h"
+
+namespace drennik {
+
+namespace {
+
+constexpr int line_pitch = 14;
+
+const char* const gameplay_lines[] = {
+    "You are a damaged alien spy probe.",
+    "With visual systems malfunctioning all you have",
+    "left for navigation is some particle detector.",
+    "Reach pickup zone (blue) before system failure.",
+    "Don't bump into walls - you can't take much more.",
+    "Red bar is time left.",
+    "Green bar is health.",
+    "",
+};
+
+const char* const controls_lines[] = {
+    "'m' to toggle mouselook! 'r' to invert mouse",
+    "w,a,s,d or arrow keys to move.",
+    "Escape to quit.",
+    "'n' to restart game.",
+    "'f' to toggle fullscreen.",
+    "'v' to toggle audio.",
+    "F1 or 'h' for this help.",
+};
+
+void white() { glColor3ub(250, 250, 250); }
+void yellow() { glColor3f(1, 1, 0); }
+
+int cx() { return static_cast<int>(Config::cx()); }
+int cy() { return static_cast<int>(Config::cy()); }
+int bottom_line() { return static_cast<int>(Config::dy()) - Tweak::helpy_i(); }
+
+// The block moves with the window; its colour and line steps live in the list.
+template <unsigned N>
+void block(GLuint& dl, int x, const char* const (&lines)[N]) {
+  glPushMatrix();
+  glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
+  if (dl == 0) {
+    dl = glGenLists(1);
+    glNewList(dl, GL_COMPILE_AND_EXECUTE);
+    white();
+    for (const char* line : lines) {
+      Font_ogl::write(line, false, FONT_TOPLEFT);
+      glTranslatef(0, line_pitch, 0);
+    }
+    glEndList();
+  } else {
+    glCallList(dl);
+  }
+  glPopMatrix();
+}
+
+void centred(int x, int y, const char* text) {
+  Font_ogl::write(C3_tpl<int>(x, y, 0), text, false, FONT_CENTER);
+}
+
+// Twice the size, hanging from a point of the doubled frame.
+void large(int x, int y, const char* text) {
+  white();
+  glPushMatrix();
+  glScalef(2, 2, 2);
+  glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
+  Font_ogl::write(text, false, FONT_TOPLEFT);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void Help::gameplay() {
+  static GLuint dl = 0;
+  block(dl, 10, gameplay_lines);
+}
+
+void Help::controls() {
+  static GLuint dl = 0;
+  block(dl, cx() + 10, controls_lines);
+}
+
+void Help::mouselock() {
+  yellow();
+  centred(cx(), cy() + 60, "Click to grab mouse!");
+}
+
+void Help::mouselock_off() {
+  yellow();
+  centred(cx(), cy() + 60, "Mouse grabbed.");
+  centred(cx(), cy() + 80, "Press 'm' if you wish to release it.");
+}
+
+void Help::fin() {
+  white();
+  centred(cx(), cy() - 70, "Level cleared.");
+  centred(cx(), cy() - 50, "Click to continue.");
+}
+
+void Help::end() {
+  white();
+  centred(cx(), cy() - 90, "You finished the game.");
+  centred(cx(), cy() - 70, "Thanks for playing.");
+  centred(cx(), cy() - 50, "Click to exit.");
+}
+
+void Help::gameover() {
+  static GLuint dl = 0;
+  if (dl != 0) {
+    glCallList(dl);
+    return;
+  }
+  // The centre goes into the list: this message stays where it was first shown.
+  dl = glGenLists(1);
+  glNewList(dl, GL_COMPILE_AND_EXECUTE);
+  white();
+  glPushMatrix();
+  glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
+  Font_ogl::write("        Game over       ", false, FONT_CENTER);
+  glTranslatef(0, line_pitch, 0);
+  Font_ogl::write("Click to continue", false, FONT_CENTER);
+  glPopMatrix();
+  glEndList();
+}
+
+void Help::title() { large(125, 22, "drennik"); }
+
+void Help::paused() { large(125, 10, "game paused"); }
+
+}  // namespace drennik

@@ -1,0 +1,21 @@
+// help.h: the help pages, the mouse-grab hint and the messages that end a level or the game.
+#pragma once
+
+namespace drennik {
+
+// Each one only draws, in the 2D overlay, in the plain font; its caller decides when.
+struct Help {
+  // Both help blocks, bottom left and bottom right; they follow the window size.
+  static void gameplay();
+  static void controls();
+  static void mouselock();
+  static void mouselock_off();
+  static void fin();
+  static void end();
+  // Kept in a list from its first call, centre included.
+  static void gameover();
+  static void title();
+  static void paused();
+};
+
+}  // namespace drennik
