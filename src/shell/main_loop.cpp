@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "game/game.h"
+#include "present/help.h"
 #include "shell/config.h"
 #include "shell/main.h"
 #include "shell/tweak.h"
@@ -145,6 +146,8 @@ bool Mainloop::frame() {
     if (help_frames_left_ != 0) {
       --help_frames_left_;
       ortho2d(0, 0);
+      Help::controls();
+      Help::gameplay();
       ortho2d_off();
     }
   }

@@ -9,6 +9,7 @@
 
 #include "audio/audio.h"
 #include "game/game.h"
+#include "present/font_ogl.h"
 #include "present/particles.h"
 #include "shell/config.h"
 #include "shell/main.h"
@@ -58,6 +59,7 @@ bool testspeed() {
   const Uint32 t0 = SDL_GetTicks();
   ortho2d(0, 0);
   glColor3f(1, 1, 1);
+  Font_ogl::write("loading...", false, FONT_TOPLEFT);
   SDL_GL_SwapBuffers();
   ortho2d_off();
   if (static_cast<Uint32>(SDL_GetTicks() - t0) <= 599) return true;
@@ -68,9 +70,7 @@ bool slow_screen() {
   for (;;) {
     glLoadIdentity();
     SDL_Event event;
-    bool pending = false;
     while (SDL_PollEvent(&event)) {
-      pending = true;
       switch (event.type) {
         case SDL_QUIT:
           return false;
@@ -82,8 +82,13 @@ bool slow_screen() {
           break;
       }
     }
-    if (pending) continue;
+    // The screen is not cleared: each pass writes the same lines over the last.
     ortho2d(0, 0);
+    for (const char* line : {"  ... system slow", "  probable cause: no properly configured 3d acceleration.",
+                             "  ESC to quit. any other key: continue anyway."}) {
+      glTranslatef(0, 20, 0);
+      Font_ogl::write(line, false, FONT_TOPLEFT);
+    }
     ortho2d_off();
     SDL_GL_SwapBuffers();
     SDL_Delay(150);
@@ -149,6 +154,7 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
   }
 
   progress("Uploading Font. ");
+  Font_ogl::genlist();
   error();
 
   progress("Testing speed: ");
