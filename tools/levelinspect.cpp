@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   if (!have_start) start = level.start;
   levelkit::Figures f = levelkit::measure(level.voxels, levelkit::cell_sampler(level.voxels), start);
-  f.leaves = levelkit::leaf_counts(level.voxels);
+  f.leaves = levelkit::leaf_counts(level.voxels, f.solid_leaves);
   std::cout << levelkit::report(f, start);
   if (have_slice) std::cout << levelkit::slice(level.voxels, slice_y, start, f.way);
   return 0;

@@ -10,25 +10,29 @@ namespace levelkit {
 namespace {
 
 // 0 empty, 1 solid, 2 mixed; counts the leaves below a mixed block.
-int count_block(const Voxels& v, int level, int x, int y, int z, std::array<long, 8>& leaves) {
+int count_block(const Voxels& v, int level, int x, int y, int z, std::array<long, 8>& leaves, long& solid) {
   if (level == v.depth) {
     ++leaves[static_cast<size_t>(level)];
+    solid += v.at(x, y, z) ? 1 : 0;
     return v.at(x, y, z) ? 1 : 0;
   }
+  long solid_below = 0;
   std::array<long, 8> below{};
   int seen = -1;
   bool mixed = false;
   for (int i = 0; i < 8; ++i) {
-    const int k =
-        count_block(v, level + 1, 2 * x + (i & 1), 2 * y + ((i >> 1) & 1), 2 * z + ((i >> 2) & 1), below);
+    const int k = count_block(v, level + 1, 2 * x + (i & 1), 2 * y + ((i >> 1) & 1), 2 * z + ((i >> 2) & 1),
+                              below, solid_below);
     if (k == 2 || (seen >= 0 && k != seen)) mixed = true;
     seen = k;
   }
   if (!mixed) {
     ++leaves[static_cast<size_t>(level)];
+    solid += seen == 1 ? 1 : 0;
     return seen;
   }
   for (size_t i = 0; i < leaves.size(); ++i) leaves[i] += below[i];
+  solid += solid_below;
   return 2;
 }
 
@@ -40,9 +44,10 @@ std::string fixed(float v, int places) {
 
 }  // namespace
 
-std::array<long, 8> leaf_counts(const Voxels& cells) {
+std::array<long, 8> leaf_counts(const Voxels& cells, long& solid) {
   std::array<long, 8> leaves{};
-  count_block(cells, 0, 0, 0, 0, leaves);
+  solid = 0;
+  count_block(cells, 0, 0, 0, 0, leaves, solid);
   return leaves;
 }
 

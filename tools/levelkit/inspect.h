@@ -24,8 +24,8 @@ struct Figures {
   Landing landing;
 };
 
-// Octree leaves per depth, as the normalised tree of these cells has them.
-std::array<long, 8> leaf_counts(const Voxels& cells);
+// Octree leaves per depth, as the normalised tree of these cells has them; solid counts the solid ones.
+std::array<long, 8> leaf_counts(const Voxels& cells, long& solid);
 
 // Everything but the leaves (which the caller takes from the tree it has).
 Figures measure(const Voxels& cells, const Sampler& pick, C3_tpl<float> start, long attempts = 100000,

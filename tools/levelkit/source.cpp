@@ -56,6 +56,14 @@ bool command(const std::string& word, std::istringstream& in, Source& out, bool&
     fill(out.voxels, b, word == "solid");
     return true;
   }
+  if (word == "lattice") {
+    int b[6];
+    if (!read_box(in, out.voxels, b, why)) return false;
+    for (int z = b[2]; z < b[5]; ++z)
+      for (int y = b[1]; y < b[4]; ++y)
+        for (int x = b[0]; x < b[3]; ++x) out.voxels.set(x, y, z, (x + y + z) % 2 == 0);
+    return true;
+  }
   if (word == "shell") {
     int b[6];
     if (!read_box(in, out.voxels, b, why)) return false;

@@ -20,6 +20,8 @@ struct Source {
 //   solid x0 y0 z0 x1 y1 z1      fill the cells x0 <= x < x1 (same for y, z)
 //   empty x0 y0 z0 x1 y1 z1      carve them out again
 //   shell x0 y0 z0 x1 y1 z1 [t]  the walls, t cells thick (1 if left out), of that box; inside carved
+//   lattice x0 y0 z0 x1 y1 z1    a 3D chequerboard of cells (x + y + z even solid, the rest carved):
+//                                two cells thick it stops the probe, and every face looks into a gap
 //   start x y z                  the probe's start in world units; must be free
 // Commands apply in order, so later ones overwrite earlier ones. On failure, error holds
 // "origin:line: reason".
