@@ -81,6 +81,16 @@ inline std::string text_mismatch(const std::string& s, int x, int y, int k, C3_t
   return out.str();
 }
 
+// Number of set cells of the glyphs of s.
+inline int lit_cells(const std::string& s) {
+  const Font_data font;
+  int n = 0;
+  for (char ch : s)
+    for (int y = 0; y < font.dy(); ++y)
+      for (int x = 0; x < font.dx(); ++x) n += font.get_field(static_cast<unsigned char>(ch), x, y) == '.';
+  return n;
+}
+
 // Number of pixels of the rectangle in colour c.
 inline int count(const Frame& f, C3_tpl<int> c) {
   int n = 0;

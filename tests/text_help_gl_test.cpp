@@ -1,0 +1,214 @@
+// text_help_gl_test.cpp: the help pages and messages where a player sees them, in a 640 x 480 window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gl_fixture.h"
+#include "present/font_ogl.h"
+#include "present/help.h"
+#include "shell/util.h"
+#include "text_frame.h"
+
+namespace drennik {
+namespace {
+
+const C3_tpl<int> white(250, 250, 250);
+const C3_tpl<int> yellow(255, 255, 0);
+const C3_tpl<int> black(0, 0, 0);
+
+struct Line {
+  std::string text;
+  int x, y;  // the centre, or the top-left corner for the help blocks
+};
+
+class HelpFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::window(640, 480);
+    Font_ogl::genlist();
+  }
+  static void TearDownTestSuite() { testgl::window(testgl::width, testgl::height); }
+  void SetUp() override { fresh(); }
+  void TearDown() override { ortho2d_off(); }
+  static void fresh() {
+    testgl::clear(0, 0, 0);
+    ortho2d(0, 0);
+    glColor3ub(1, 2, 3);
+  }
+  // A cleared frame for the next case of a table.
+  static void again() {
+    ortho2d_off();
+    fresh();
+  }
+  static void resize(int w, int h) {
+    ortho2d_off();
+    testgl::window(w, h);
+    fresh();
+  }
+};
+
+int window_width() {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return viewport[2];
+}
+
+// Empty when the frame shows exactly these lines in colour c and nothing else lit anywhere.
+std::string shows(const std::vector<Line>& lines, bool centred, C3_tpl<int> c, int k = 1) {
+  std::string faults;
+  int cells = 0;
+  for (const Line& line : lines) {
+    const int n = static_cast<int>(line.text.size());
+    const int left = centred ? line.x - n * 3 : line.x;
+    const int top = centred ? line.y - 7 : line.y;
+    const std::string fault = textframe::text_mismatch(line.text, left, top, k, c, black);
+    if (!fault.empty()) faults += "\"" + line.text + "\": " + fault + "\n";
+    cells += textframe::lit_cells(line.text) * k * k;
+  }
+  const int w = window_width(), h = textframe::window_height();
+  const textframe::Frame all = textframe::grab(0, 0, w, h);
+  const int lit = w * h - textframe::count(all, black);
+  if (lit != cells) faults += std::to_string(lit) + " pixels lit, wanted " + std::to_string(cells) + "\n";
+  return faults;
+}
+
+C3_tpl<int> current_colour() {
+  GLfloat c[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  return {static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
+          static_cast<int>(c[2] * 255 + 0.5f)};
+}
+
+// First in the file: the game-over list records the centre of its first call.
+TEST_F(HelpFrame, GameOverKeepsTheCentreOfTheWindowItWasFirstDrawnIn) {
+  const std::vector<Line> lines = {{"        Game over       ", 320, 240}, {"Click to continue", 320, 254}};
+  Help::gameover();
+  EXPECT_EQ(shows(lines, true, white), "") << "first call";
+  EXPECT_EQ(current_colour(), white);
+  // "Game over" itself starts 8 cells into the centred line.
+  EXPECT_EQ(testgl::pixel_top(248 + 48 + 1, 233 + 2), white);
+
+  resize(800, 600);
+  Help::gameover();
+  EXPECT_EQ(shows(lines, true, white), "") << "after a resize";
+  EXPECT_EQ(current_colour(), white);
+  resize(640, 480);
+  Help::gameover();
+  EXPECT_EQ(shows(lines, true, white), "") << "third call";
+}
+
+std::vector<Line> help_blocks(int height, int cx) {
+  const char* gameplay[] = {
+      "You are a damaged alien spy probe.",
+      "With visual systems malfunctioning all you have",
+      "left for navigation is some particle detector.",
+      "Reach pickup zone (blue) before system failure.",
+      "Don't bump into walls - you can't take much more.",
+      "Red bar is time left.",
+      "Green bar is health.",
+  };
+  const char* controls[] = {
+      "'m' to toggle mouselook! 'r' to invert mouse",
+      "w,a,s,d or arrow keys to move.",
+      "Escape to quit.",
+      "'n' to restart game.",
+      "'f' to toggle fullscreen.",
+      "'v' to toggle audio.",
+      "F1 or 'h' for this help.",
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 7; ++i) lines.push_back({gameplay[i], 10, height - 115 + 14 * i});
+  for (int i = 0; i < 7; ++i) lines.push_back({controls[i], cx + 10, height - 115 + 14 * i});
+  return lines;
+}
+
+TEST_F(HelpFrame, HelpBlocksStartAtTheBottomLeftAndTheMiddle) {
+  const std::vector<Line> lines = help_blocks(480, 320);
+  ASSERT_EQ(lines[0].y, 365);
+  ASSERT_EQ(lines[7].x, 330);
+  for (const char* call : {"first call", "second call"}) {
+    again();
+    Help::gameplay();
+    Help::controls();
+    EXPECT_EQ(shows(lines, false, white), "") << call;
+    EXPECT_EQ(current_colour(), white) << call;
+  }
+  // The blocks' corners are not in their lists: they follow the window.
+  resize(800, 600);
+  Help::gameplay();
+  Help::controls();
+  EXPECT_EQ(shows(help_blocks(600, 400), false, white), "") << "800 x 600";
+  resize(640, 480);
+}
+
+TEST_F(HelpFrame, HelpBlocksMoveWithTheCallersFrame) {
+  glTranslatef(0, -100, 0);
+  Help::gameplay();
+  std::vector<Line> lines = help_blocks(480, 320);
+  lines.resize(7);
+  for (Line& line : lines) line.y -= 100;
+  EXPECT_EQ(shows(lines, false, white), "");
+}
+
+TEST_F(HelpFrame, MessagesAreCentredOnTheWindowWhateverTheCallersFrame) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    C3_tpl<int> colour;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {"level cleared", Help::fin, white, {{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}}},
+      {"game finished",
+       Help::end,
+       white,
+       {{"You finished the game.", 320, 150},
+        {"Thanks for playing.", 320, 170},
+        {"Click to exit.", 320, 190}}},
+      {"grab the mouse", Help::mouselock, yellow, {{"Click to grab mouse!", 320, 300}}},
+      {"mouse grabbed",
+       Help::mouselock_off,
+       yellow,
+       {{"Mouse grabbed.", 320, 300}, {"Press 'm' if you wish to release it.", 320, 320}}},
+  };
+  for (const Case& c : cases) {
+    again();
+    glTranslatef(50, 70, 0);
+    glScalef(2, 2, 1);
+    c.draw();
+    EXPECT_EQ(shows(c.lines, true, c.colour), "") << c.name;
+    EXPECT_EQ(current_colour(), c.colour) << c.name;
+  }
+}
+
+TEST_F(HelpFrame, MessagesFollowTheWindowSize) {
+  resize(800, 600);
+  Help::fin();
+  EXPECT_EQ(shows({{"Level cleared.", 400, 230}, {"Click to continue.", 400, 250}}, true, white), "");
+  resize(640, 480);
+}
+
+TEST_F(HelpFrame, TitleAndPauseAreWrittenTwiceTheSize) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    Line line;
+  };
+  const Case cases[] = {
+      {"title", Help::title, {"drennik", 250, 44}},
+      {"paused", Help::paused, {"game paused", 250, 20}},
+  };
+  for (const Case& c : cases) {
+    again();
+    c.draw();
+    EXPECT_EQ(shows({c.line}, false, white, 2), "") << c.name;
+    EXPECT_EQ(current_colour(), white) << c.name;
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_EQ(m[0], 1.0f) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace drennik
