@@ -67,7 +67,8 @@ bool screenshot(int w, int h, unsigned n) {
   auto* out = static_cast<std::uint8_t*>(surface->pixels);
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row, out + static_cast<size_t>(y) * surface->pitch);
+    std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row,
+                out + static_cast<size_t>(y) * surface->pitch);
   SDL_UnlockSurface(surface);
 
   if (n == 0) n = static_cast<unsigned>(time(nullptr));
@@ -146,4 +147,6 @@ C3_tpl<int> interpolate(C3_tpl<int> a, C3_tpl<int> b, int total, int t) {
 
 }  // namespace drennik
 
-std::ostream& operator<<(std::ostream& out, C3_tpl<float> v) { return out << v.x << ' ' << v.y << ' ' << v.z; }
+std::ostream& operator<<(std::ostream& out, C3_tpl<float> v) {
+  return out << v.x << ' ' << v.y << ' ' << v.z;
+}
