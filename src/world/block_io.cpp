@@ -1,0 +1,131 @@
+// block_io.cpp: level files, one byte per block in pre-order, read and written.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <ostream>
+
+#include "world/block.h"
+
+namespace drennik {
+
+namespace {
+
+constexpr int split_record = 0x01;
+constexpr int solid_record = 0x02;
+constexpr int empty_record = 0x03;
+
+bool is_blank(int c) { return c == 0x20 || (c >= 0x09 && c <= 0x0d); }
+
+// The next record byte, white space skipped; EOF when none is left.
+int next_record(std::streambuf& in) {
+  for (;;) {
+    const int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof() || !is_blank(c)) return c;
+  }
+}
+
+void report_invalid(int c) { std::cout << "invalid data " << static_cast<char>(c) << '\n'; }
+
+struct Reader {
+  std::streambuf& in;
+  bool told_too_deep = false;
+
+  // A split record at the deepest level: its whole subtree is read and dropped, counting how many
+  // records are still owed instead of recursing, so no file can run the stack out. The block ends
+  // as a leaf that is solid when any leaf of the dropped part would have been.
+  void skip_subtree(Block& block) {
+    if (!told_too_deep) {
+      std::cout << "level file nests too deep\n";
+      told_too_deep = true;
+    }
+    std::uint64_t owed = 8;
+    bool solid = false;
+    while (owed > 0) {
+      const int c = next_record(in);
+      if (c == std::char_traits<char>::eof()) {
+        // Leaves never read would have stayed the solid leaves their split made.
+        solid = true;
+        break;
+      }
+      --owed;
+      if (c == split_record) {
+        owed += 8;
+      } else if (c == solid_record) {
+        solid = true;
+      } else if (c != empty_record) {
+        report_invalid(c);
+        solid = true;
+      }
+    }
+    block.active = solid;
+  }
+
+  void read(Block& block, std::int32_t level) {
+    const int c = next_record(in);
+    if (c == std::char_traits<char>::eof()) return;
+    switch (c) {
+      case split_record:
+        if (level >= deepest_level) {
+          skip_subtree(block);
+          return;
+        }
+        block.split();
+        for (Block& child : block.children) read(child, level + 1);
+        return;
+      case solid_record:
+        block.active = true;
+        return;
+      case empty_record:
+        block.active = false;
+        return;
+      default:
+        report_invalid(c);
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+void Block::save(std::ostream& out) const {
+  if (is_splitted()) {
+    out.put(static_cast<char>(split_record));
+    for (const Block& child : children) child.save(out);
+  } else {
+    out.put(static_cast<char>(active ? solid_record : empty_record));
+  }
+}
+
+// Written beside the target and renamed over it, so a failed save leaves the old file whole.
+bool Block::top_save(const std::string& path) const {
+  const std::string temporary = path + ".tmp";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  save(out);
+  out.flush();
+  const bool written = static_cast<bool>(out);
+  out.close();
+  if (!written || out.fail() || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Block::load(std::istream& in) {
+  if (!in.rdbuf()) return;
+  Reader reader{*in.rdbuf()};
+  reader.read(*this, 0);
+}
+
+bool Block::top_load(const std::string& path) {
+  merge();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  load(in);
+  return true;
+}
+
+}  // namespace drennik

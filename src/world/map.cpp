@@ -1,0 +1,71 @@
+// map.cpp: the level being played: loading it by name, saving the edited one, keeping the selection.
+#include "world/map.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace drennik {
+
+std::string path;
+
+Map::~Map() { del_dl(); }
+
+void Map::init(const std::string& name) {
+  dl = 0;
+  selected = Blockaddress();
+  selected.reset_pos();
+  load(name);
+  // A level is never a single block: a leaf root becomes eight solid leaves.
+  root.split();
+}
+
+void Map::load(const std::string& name) {
+  if (!root.top_load(path + name)) std::cout << "error \n";
+  refind_selected();
+}
+
+bool Map::save() {
+  const std::string backup = "backup/save_" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  bool saved = true;
+  if (!root.top_save("save")) {
+    std::cout << "error \n";
+    saved = false;
+  }
+  if (!root.top_save(backup)) {
+    std::cout << "error \n";
+    saved = false;
+  }
+  return saved;
+}
+
+// The tree under the selection may have been replaced or merged away: walk down from the root by
+// corner to the selection's level, and keep only references to blocks that are really there.
+void Map::refind_selected() {
+  const C3_tpl<std::int32_t> corner = selected.get_int_pos();
+  const std::int32_t level = selected.get_level();
+  Blockaddress found;
+  found.select(selected);
+  // Keep what the old selection highlighted, whatever is found.
+  Blockaddress kept = selected;
+  kept.forget();
+  Block* block = &root;
+  while (found.get_level() < level) {
+    if (!block->is_splitted() || found.get_level() >= deepest_level) {
+      selected = kept;
+      return;
+    }
+    const std::int32_t edge = levels[found.get_level() + 1];
+    const C3_tpl<std::int32_t> at = found.get_int_pos();
+    const unsigned i = (corner.x - at.x >= edge ? 1u : 0u) | (corner.y - at.y >= edge ? 2u : 0u) |
+                       (corner.z - at.z >= edge ? 4u : 0u);
+    block = &block->children[i];
+    found.descend(i, block);
+  }
+  if (found.get_int_pos() != corner) {
+    selected = kept;
+    return;
+  }
+  selected = found;
+}
+
+}  // namespace drennik

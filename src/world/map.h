@@ -1,0 +1,58 @@
+// map.h: the level being played: its octree, the edit selection and its display list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "math/c3_tpl.h"
+#include "world/block.h"
+#include "world/blockaddress.h"
+
+namespace drennik {
+
+// Prefix joined to every level name when loading; set once at start-up.
+extern std::string path;
+
+class Map {
+ public:
+  Map() { selected.reset_pos(); }
+  ~Map();
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+
+  static void set_path(const std::string& p) { path = p; }
+  void init(const std::string& name);
+  void load(const std::string& name);
+  // Writes "save" and "backup/save_<seconds>" in the working directory; false if either failed.
+  bool save();
+
+  bool does_collide(C3_tpl<float> p, float r) const { return root.top_does_collide(p, r); }
+
+  void select(unsigned x, unsigned y);
+  void toggle_selected();
+  void split_selected();
+  void merge_selected();
+  void check();
+  const Blockaddress& get_selected() const { return selected; }
+
+  Blockaddress random() { return root.random(Blockaddress()); }
+
+  void gen_dl();
+  void draw();
+  void debug_draw(bool highlight);
+  void del_dl();
+  std::uint32_t get_dl() const { return dl; }
+
+  const Block& get_root() const { return root; }
+  Block& get_root() { return root; }
+
+ private:
+  // Finds the selection again in the current tree from its corner and level.
+  void refind_selected();
+
+  Block root;
+  Blockaddress selected;
+  std::uint32_t dl = 0;
+};
+
+}  // namespace drennik

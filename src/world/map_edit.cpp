@@ -1,0 +1,59 @@
+// map_edit.cpp: picking a block with the mouse and reshaping the tree around it, in edit mode only.
+#include <GL/gl.h>
+
+#include "shell/tweak.h"
+#include "world/map.h"
+
+namespace drennik {
+
+namespace {
+bool editing() { return Tweak::editmode_i() == 1; }
+}  // namespace
+
+Blockaddress Block::top_select(unsigned x, unsigned y) {
+  Blockpick pick(x, y);
+  Blockaddress a;
+  a.set_pick(&pick);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw(a);
+  Blockaddress picked = pick.address;
+  // The recorder lives only for this walk.
+  picked.set_pick(nullptr);
+  return picked;
+}
+
+void Map::select(unsigned x, unsigned y) {
+  const float k = Tweak::blockscale_f();
+  glPushMatrix();
+  glScalef(k, k, k);
+  selected = root.top_select(x, y);
+  glPopMatrix();
+}
+
+void Map::toggle_selected() {
+  if (!editing() || !selected.get_current()) return;
+  selected.get_current()->toggle();
+}
+
+void Map::split_selected() {
+  if (!editing() || !selected.get_current()) return;
+  // The geometry ends at the deepest level: a block there cannot be cut further.
+  if (selected.get_level() >= deepest_level) return;
+  selected.get_current()->split();
+}
+
+void Map::merge_selected() {
+  if (!editing() || !selected.get_parent()) return;
+  selected.get_parent()->merge();
+  refind_selected();
+}
+
+void Map::check() {
+  if (!editing()) return;
+  del_dl();
+  root.check();
+  refind_selected();
+  gen_dl();
+}
+
+}  // namespace drennik
