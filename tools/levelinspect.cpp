@@ -4,49 +4,108 @@
 #include <iostream>
 #include <string>
 
+#include "levelkit/compile.h"
 #include "levelkit/inspect.h"
+#include "levelkit/levels.h"
 #include "levelkit/source.h"
+#include "world/map.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: levelinspect [-slice Y] [-start X Y Z] -source FILE\n";
+  std::cerr << "usage: levelinspect [-slice Y] [-start X Y Z] [-attempts N] LEVELFILE\n"
+               "       levelinspect [-slice Y] [-start X Y Z] [-attempts N] -source SOURCE\n"
+               "       levelinspect -table DATADIR\n";
   return 2;
+}
+
+// The start the game gives a level file of this name: (0, 0.4, 0) for any name not in the list.
+C3_tpl<float> start_for(const std::string& file) {
+  const std::string name = file.substr(file.find_last_of('/') + 1);
+  for (const levelkit::Shipped& level : levelkit::shipped_levels())
+    if (name == level.file) return level.start;
+  return C3_tpl<float>(0, 0.4f, 0);
+}
+
+long file_size(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return -1;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  return size;
+}
+
+int table(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  std::cout << levelkit::table_header() << '\n';
+  for (const levelkit::Shipped& level : levelkit::shipped_levels()) {
+    drennik::Map map;
+    const std::string file = dir + level.file;
+    if (!levelkit::load_level(map, file)) {
+      std::cerr << file << ": cannot be read\n";
+      return 1;
+    }
+    const levelkit::Figures f = levelkit::measure(map, level.start);
+    std::cout << levelkit::table_row(level.file, level.idea, f, file_size(file)) << '\n';
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source;
+  std::string source, file;
   bool have_slice = false, have_start = false;
   float slice_y = 0;
+  long attempts = 100000;
   C3_tpl<float> start;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "-source") && i + 1 < argc) {
+    if (!std::strcmp(argv[i], "-table") && i + 1 < argc) {
+      return table(argv[i + 1]);
+    } else if (!std::strcmp(argv[i], "-source") && i + 1 < argc) {
       source = argv[++i];
     } else if (!std::strcmp(argv[i], "-slice") && i + 1 < argc) {
       slice_y = std::strtof(argv[++i], nullptr);
       have_slice = true;
+    } else if (!std::strcmp(argv[i], "-attempts") && i + 1 < argc) {
+      attempts = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "-start") && i + 3 < argc) {
       start = C3_tpl<float>(std::strtof(argv[i + 1], nullptr), std::strtof(argv[i + 2], nullptr),
                             std::strtof(argv[i + 3], nullptr));
       i += 3;
       have_start = true;
+    } else if (argv[i][0] != '-' && file.empty()) {
+      file = argv[i];
     } else {
       return usage();
     }
   }
-  if (source.empty()) return usage();
-  levelkit::Source level;
-  std::string error;
-  if (!levelkit::read_source(source, level, error)) {
-    std::cerr << error << '\n';
-    return 1;
+  if (source.empty() == file.empty() || attempts < 0) return usage();
+  levelkit::Figures f;
+  levelkit::Voxels cells;
+  if (!source.empty()) {
+    levelkit::Source level;
+    std::string error;
+    if (!levelkit::read_source(source, level, error)) {
+      std::cerr << error << '\n';
+      return 1;
+    }
+    if (!have_start) start = level.start;
+    cells = level.voxels;
+    f = levelkit::measure(cells, start, attempts);
+  } else {
+    drennik::Map map;
+    if (!levelkit::load_level(map, file)) {
+      std::cerr << file << ": cannot be read\n";
+      return 1;
+    }
+    if (!have_start) start = start_for(file);
+    cells = levelkit::cells_of(map.get_root());
+    f = levelkit::measure(map, start, attempts);
+    std::cout << "file: " << file << ", " << file_size(file) << " bytes\n";
   }
-  if (!have_start) start = level.start;
-  levelkit::Figures f = levelkit::measure(level.voxels, levelkit::cell_sampler(level.voxels), start);
-  f.leaves = levelkit::leaf_counts(level.voxels, f.solid_leaves);
   std::cout << levelkit::report(f, start);
-  if (have_slice) std::cout << levelkit::slice(level.voxels, slice_y, start, f.way);
+  if (have_slice) std::cout << levelkit::slice(cells, slice_y, start, f.way);
   return 0;
 }

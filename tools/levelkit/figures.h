@@ -7,6 +7,10 @@
 #include "levelkit/voxels.h"
 #include "math/c3_tpl.h"
 
+namespace drennik {
+class Map;
+}
+
 namespace levelkit {
 
 // One detector pick: a leaf's minimum corner and edge in map units (the cube is 0..1), and
@@ -37,6 +41,9 @@ Landing simulate_detector(const Voxels& cells, const Sampler& pick, const std::v
 // The detector's picks from the octree the cells make, for sources that are not yet a level file:
 // at every split block the solid children and the split ones share the chances evenly.
 Sampler cell_sampler(const Voxels& cells);
+
+// The detector's picks from a loaded level: Map::random, as the game's detector calls it.
+Sampler map_sampler(drennik::Map& map);
 
 // Whether some straight, steerable line from start reaches open space outside the cube.
 bool straight_line_out(const Voxels& cells, C3_tpl<float> start, int directions = 20000);

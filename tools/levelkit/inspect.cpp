@@ -1,9 +1,14 @@
 // inspect.cpp: gathering the figures and writing them as the inspector's text.
 #include "levelkit/inspect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include "levelkit/compile.h"
+#include "world/map.h"
 
 namespace levelkit {
 
@@ -51,15 +56,55 @@ std::array<long, 8> leaf_counts(const Voxels& cells, long& solid) {
   return leaves;
 }
 
-Figures measure(const Voxels& cells, const Sampler& pick, C3_tpl<float> start, long attempts, unsigned seed) {
-  Figures f;
-  f.solid_share = static_cast<float>(cells.count_solid()) / static_cast<float>(cells.solid.size());
-  f.start_free = !collides(cells, start, probe_margin);
-  f.way = find_way_out(cells, start);
+namespace {
+
+void fill_in(Figures& f, const Voxels& cells, const Sampler& pick, C3_tpl<float> start, long attempts,
+             unsigned seed) {
   f.seconds = f.way.length / probe_speed / 1000.0f;
   f.straight_out = f.start_free && straight_line_out(cells, start);
   f.landing = simulate_detector(cells, pick, f.way.path, attempts, seed);
+}
+
+void count_tree(const drennik::Block& block, int level, Figures& f) {
+  if (block.is_splitted()) {
+    for (unsigned i = 0; i < 8; ++i) count_tree(*block.get_child(i), level + 1, f);
+    return;
+  }
+  ++f.leaves[static_cast<size_t>(std::min(level, 7))];
+  if (block.is_active()) {
+    ++f.solid_leaves;
+    f.solid_share += std::ldexp(1.0f, -3 * level);
+  }
+}
+
+}  // namespace
+
+Figures measure(const Voxels& cells, C3_tpl<float> start, long attempts, unsigned seed) {
+  Figures f;
+  f.leaves = leaf_counts(cells, f.solid_leaves);
+  f.solid_share = static_cast<float>(cells.count_solid()) / static_cast<float>(cells.solid.size());
+  f.start_free = !collides(cells, start, probe_margin);
+  f.way = find_way_out(cells, start);
+  fill_in(f, cells, cell_sampler(cells), start, attempts, seed);
   return f;
+}
+
+Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts, unsigned seed) {
+  Figures f;
+  count_tree(map.get_root(), 0, f);
+  const Voxels cells = cells_of(map.get_root());
+  f.start_free = !map.does_collide(start, probe_margin);
+  f.way = find_way_out(map, start);
+  fill_in(f, cells, map_sampler(map), start, attempts, seed);
+  return f;
+}
+
+bool load_level(drennik::Map& map, const std::string& file) {
+  std::ifstream probe(file, std::ios::binary);
+  if (!probe) return false;
+  drennik::Map::set_path("");
+  map.init(file);
+  return true;
 }
 
 std::string report(const Figures& f, C3_tpl<float> start) {

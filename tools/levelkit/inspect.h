@@ -8,6 +8,10 @@
 #include "levelkit/voxels.h"
 #include "levelkit/wayout.h"
 
+namespace drennik {
+class Map;
+}
+
 namespace levelkit {
 
 // The probe flies 0.03 world units per millisecond.
@@ -27,9 +31,13 @@ struct Figures {
 // Octree leaves per depth, as the normalised tree of these cells has them; solid counts the solid ones.
 std::array<long, 8> leaf_counts(const Voxels& cells, long& solid);
 
-// Everything but the leaves (which the caller takes from the tree it has).
-Figures measure(const Voxels& cells, const Sampler& pick, C3_tpl<float> start, long attempts = 100000,
-                unsigned seed = 1);
+// The figures of a source's cells, its detector picks taken from the tree the cells make.
+Figures measure(const Voxels& cells, C3_tpl<float> start, long attempts = 100000, unsigned seed = 1);
+// The figures of a loaded level, as the game sees it: its tree, its collision test, Map::random.
+Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts = 100000, unsigned seed = 1);
+
+// Loads a level file the way the game does (Map::init), without any directory prefix.
+bool load_level(drennik::Map& map, const std::string& file);
 
 // The report: leaves per depth, solid share, start, way out, particles.
 std::string report(const Figures& f, C3_tpl<float> start);

@@ -117,18 +117,38 @@ std::vector<C3_tpl<float>> cell_walk(const Voxels& cells, C3_tpl<float> start) {
   return walk;
 }
 
-// Keeps from each point the farthest following one that a straight, steerable run reaches.
+bool run_ok(const Voxels& cells, C3_tpl<float> a, C3_tpl<float> b) {
+  return steerable(b - a) && segment_free(cells, a, b);
+}
+
+// Keeps from each point the farthest following one that a straight, steerable run reaches; a run
+// blocked by a corner may clear again a few cells on, so the look goes a little past the first miss.
 std::vector<C3_tpl<float>> pull_taut(const Voxels& cells, const std::vector<C3_tpl<float>>& walk) {
+  const size_t lookahead = 12;
   std::vector<C3_tpl<float>> out;
   size_t i = 0;
   out.push_back(walk[0]);
   while (i + 1 < walk.size()) {
-    size_t j = i + 1;
-    while (j + 1 < walk.size() && steerable(walk[j + 1] - walk[i]) &&
-           segment_free(cells, walk[i], walk[j + 1]))
-      ++j;
-    out.push_back(walk[j]);
-    i = j;
+    size_t best = i + 1, miss = 0;
+    for (size_t j = i + 2; j < walk.size() && miss < lookahead; ++j) {
+      if (run_ok(cells, walk[i], walk[j])) {
+        best = j;
+        miss = 0;
+      } else {
+        ++miss;
+      }
+    }
+    out.push_back(walk[best]);
+    i = best;
+  }
+  // Then drop every corner whose neighbours see each other, until none is left.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t k = 1; k + 1 < out.size(); ++k)
+      if (run_ok(cells, out[k - 1], out[k + 1])) {
+        out.erase(out.begin() + static_cast<long>(k));
+        changed = true;
+      }
   }
   return out;
 }

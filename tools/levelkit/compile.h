@@ -1,0 +1,26 @@
+// compile.h: turning cells into the game's octree and a level file, and a level file back into cells.
+#pragma once
+
+#include <string>
+
+#include "levelkit/voxels.h"
+
+namespace drennik {
+class Block;
+}
+
+namespace levelkit {
+
+// Builds the octree of these cells with the game's own blocks: split down to the cells, every
+// leaf made solid or empty, then normalised. Fails, saying why, when the whole cube is one kind:
+// the game would split such a root into eight solid blocks.
+bool build_tree(const Voxels& cells, drennik::Block& root, std::string& error);
+
+// Reads a source, builds its tree and writes the level file; the start, if the source names one,
+// must be free for the probe.
+bool compile_source(const std::string& source_path, const std::string& level_path, std::string& error);
+
+// The cells of a tree at the depth of its deepest leaf (at most 7).
+Voxels cells_of(const drennik::Block& root);
+
+}  // namespace levelkit
