@@ -44,3 +44,19 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The sanitizer pass ends with a short run of every fuzzer over its committed seeds.
+if [ "$mode" = "--sanitize" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DDRENNIK_FUZZ=ON -DDRENNIK_SANITIZE=ON \
+    -DDRENNIK_TESTS=OFF -DDRENNIK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-fuzz -j "$(nproc)"
+  for fuzzer in build-fuzz/fuzz/*_fuzz; do
+    name=$(basename "$fuzzer" _fuzz)
+    corpus=$(mktemp -d)
+    cp fuzz/corpus/"$name"/* "$corpus"/
+    echo "fuzzing $name for ${FUZZ_SECONDS:-60} s"
+    ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$corpus" -max_total_time="${FUZZ_SECONDS:-60}" \
+      -rss_limit_mb=1024 -max_len=65536 -close_fd_mask=1 -print_final_stats=1 2>&1 | tail -4
+    rm -rf "$corpus"
+  done
+fi
