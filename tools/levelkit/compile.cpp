@@ -32,6 +32,15 @@ int deepest(const drennik::Block& block, int level) {
   return most;
 }
 
+// Below the deepest level the game gives every block the place and size of its depth-7 ancestor,
+// so such a subtree is one solid cell when any of its leaves is solid.
+bool any_solid(const drennik::Block& block) {
+  if (!block.is_splitted()) return block.is_active();
+  for (unsigned i = 0; i < 8; ++i)
+    if (any_solid(*block.get_child(i))) return true;
+  return false;
+}
+
 // Paints a leaf over all the cells it covers; x, y, z are its corner in cells of its own depth.
 void paint(const drennik::Block& block, Voxels& cells, int level, int x, int y, int z) {
   if (block.is_splitted() && level < cells.depth) {
@@ -40,7 +49,7 @@ void paint(const drennik::Block& block, Voxels& cells, int level, int x, int y, 
             2 * z + ((i >> 2) & 1));
     return;
   }
-  if (!block.is_active() || block.is_splitted()) return;
+  if (!any_solid(block)) return;
   const int span = 1 << (cells.depth - level);
   for (int k = z * span; k < (z + 1) * span; ++k)
     for (int j = y * span; j < (y + 1) * span; ++j)

@@ -1,0 +1,133 @@
+// levels_test.cpp: the shipped levels are what their sources make, and they play as promised.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "levelkit/compile.h"
+#include "levelkit/inspect.h"
+#include "levelkit/levels.h"
+#include "levelkit/wayout.h"
+#include "world/map.h"
+
+namespace {
+
+std::string source_dir() {
+  const char* dir = std::getenv("DRENNIK_SOURCE_DIR");
+  return dir ? std::string(dir) + "/" : std::string("../../");
+}
+
+std::vector<char> bytes_of(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ShippedLevels, FilesAreWhatTheSourcesCompileTo) {
+  for (const levelkit::Shipped& level : levelkit::shipped_levels()) {
+    SCOPED_TRACE(level.file);
+    const std::string out = std::string("compiled_") + level.file;
+    std::string error;
+    ASSERT_TRUE(levelkit::compile_source(source_dir() + "levels/" + level.file + ".lvl", out, error))
+        << error;
+    const std::vector<char> shipped = bytes_of(source_dir() + "data/" + level.file);
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_TRUE(bytes_of(out) == shipped) << "data/" << level.file << " is stale: run levelc";
+    // A split root, so the game loads the tree as it is, and below the size limit.
+    EXPECT_EQ(shipped[0], '\x01');
+    EXPECT_LT(shipped.size(), 200u * 1024u);
+  }
+}
+
+// Figures of all six levels, measured once for the tests below.
+struct Measured {
+  std::string file;
+  levelkit::Figures figures;
+};
+
+const std::vector<Measured>& measured() {
+  static const std::vector<Measured> all = [] {
+    std::vector<Measured> out;
+    const auto& table = levelkit::shipped_levels();
+    for (size_t i = 0; i + 1 < table.size(); ++i) {
+      drennik::Map map;
+      EXPECT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[i].file));
+      out.push_back({table[i].file, levelkit::measure(map, table[i].start)});
+    }
+    return out;
+  }();
+  return all;
+}
+
+TEST(ShippedLevels, EveryLevelCanBeWonAndMustBeSearched) {
+  ASSERT_EQ(measured().size(), 6u);
+  for (size_t i = 0; i < measured().size(); ++i) {
+    const Measured& m = measured()[i];
+    SCOPED_TRACE(m.file);
+    const levelkit::Figures& f = m.figures;
+    EXPECT_TRUE(f.start_free);
+    ASSERT_TRUE(f.way.found);
+    EXPECT_LE(f.seconds, 30.0f);
+    EXPECT_GE(f.way.turns, i < 2 ? 2 : 5);
+    EXPECT_FALSE(f.straight_out);
+  }
+}
+
+TEST(ShippedLevels, ParticlesShowTheWalls) {
+  for (const Measured& m : measured()) {
+    SCOPED_TRACE(m.file);
+    EXPECT_EQ(m.figures.landing.attempts, 100000);
+    EXPECT_GE(m.figures.landing.visible_share(), 0.30f);
+    EXPECT_GE(m.figures.landing.near_share(), 0.15f);
+  }
+}
+
+TEST(ShippedLevels, FirstIsQuickestLastIsLongestOrMostWinding) {
+  const auto& all = measured();
+  bool longest = true, most_winding = true;
+  for (size_t i = 1; i < all.size(); ++i)
+    EXPECT_LT(all[0].figures.seconds, all[i].figures.seconds) << all[i].file;
+  for (size_t i = 0; i + 1 < all.size(); ++i) {
+    longest = longest && all.back().figures.way.length > all[i].figures.way.length;
+    most_winding = most_winding && all.back().figures.way.turns > all[i].figures.way.turns;
+  }
+  EXPECT_TRUE(longest || most_winding);
+}
+
+TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
+  const auto& table = levelkit::shipped_levels();
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    SCOPED_TRACE(table[i].file);
+    drennik::Map map;
+    ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[i].file));
+    const levelkit::WayOut way = levelkit::find_way_out(map, table[i].start);
+    ASSERT_TRUE(way.found);
+    EXPECT_EQ(way.path.front(), table[i].start);
+    const C3_tpl<float> end = way.path.back();
+    EXPECT_TRUE(end.x < 0 || end.y < 0 || end.z < 0 || end.x > 80 || end.y > 80 || end.z > 80);
+    // Fly every run in steps of 0.01 units, each step tested as the game tests a move.
+    for (size_t k = 1; k < way.path.size(); ++k) {
+      const C3_tpl<float> a = way.path[k - 1], d = way.path[k] - a;
+      EXPECT_TRUE(levelkit::steerable(d));
+      const int steps = static_cast<int>(levelkit::path_length({a, way.path[k]}) / 0.01f) + 1;
+      for (int s = 0; s <= steps; ++s)
+        ASSERT_FALSE(map.does_collide(a + d * (static_cast<float>(s) / steps), 0.12f))
+            << "run " << k << " step " << s;
+    }
+  }
+}
+
+TEST(ShippedLevels, SandboxStartsInAnOpenCorner) {
+  drennik::Map map;
+  ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/save"));
+  EXPECT_FALSE(map.does_collide(C3_tpl<float>(0, 0.4f, 0), 0.12f));
+  EXPECT_TRUE(levelkit::find_way_out(map, C3_tpl<float>(0, 0.4f, 0)).found);
+  // Something to look at: solid leaves the detector can find.
+  const levelkit::Figures f = levelkit::measure(map, C3_tpl<float>(0, 0.4f, 0), 1000);
+  EXPECT_GT(f.solid_leaves, 0);
+  EXPECT_GT(f.landing.landed, 900);
+}
+
+}  // namespace
