@@ -1,19 +1,108 @@
 // game.cpp: a level's life: building it, its ticks and rules, and the frame it draws.
 #include "game/game.h"
 
+#include <GL/gl.h>
+
+#include "audio/audio.h"
+#include "present/help.h"
+#include "shell/tweak.h"
+#include "shell/util.h"
+#include "world/frustum.h"
+
 namespace drennik {
 
-Game::Game(Game* previous, E_Diffi) {
-  set_game(this);
-  player = create(ENTITY_PROBE);
-  level = previous != nullptr ? previous->level + 1 : 1;
+namespace {
+
+struct Level {
+  const char* file;
+  C3_tpl<float> start;
+};
+
+const Level level_table[] = {
+    {"level_easy1", {40.0f, 40.0f, 40.0f}},          {"level_easy2", {23.8332f, 40.7511f, 39.2292f}},
+    {"level_stair", {31.4259f, 51.8435f, 46.8324f}}, {"level_atrium", {38.1786f, 18.0645f, 45.3965f}},
+    {"level_rooms", {16.2624f, 15.1276f, 14.3564f}}, {"level_so", {36.9157f, 63.5921f, 68.64f}},
+};
+constexpr int level_count = sizeof(level_table) / sizeof(level_table[0]);
+
+// The probe counts as a cube of this half-edge around its position.
+constexpr float probe_margin = 0.12f;
+// The jingles come this long after the level ends.
+constexpr unsigned jingle_delay_ms = 2000;
+
+}  // namespace
+
+const char* Game::level_file(int number) {
+  return (number >= 1 && number <= level_count) ? level_table[number - 1].file : "save";
 }
 
-Game::~Game() {}
+bool Game::level_start(int number, C3_tpl<float>* start) {
+  if (number < 1 || number > level_count) return false;
+  if (start != nullptr) *start = level_table[number - 1].start;
+  return true;
+}
 
-void Game::tick(unsigned ms) { elapsed += ms; }
+Game::Game(Game* previous, E_Diffi)
+    : time(Tweak::timeleft_i()),
+      energy(100, 0),
+      enddelay(Tweak::fin_i()),
+      rhythm(Tweak::particle_interval_i()),
+      startmessage(Tweak::startmessage_i()) {
+  set_game(this);
+  player = create(ENTITY_PROBE);
+  elapsed = 0;
+  level = previous != nullptr ? previous->level + 1 : 1;
+  state = STATE_PLAYING;
+  highlight = true;
+  time.dim(C3_tpl<int>(250, 0, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 10, 0));
+  energy.dim(C3_tpl<int>(0, 250, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 30, 0));
+  map.init(level_file(level));
+  C3_tpl<float> start;
+  if (level_start(level, &start)) player->set_pos(start);
+  map.gen_dl();
+  cap();
+}
 
-void Game::cap() {}
+Game::~Game() { map.del_dl(); }
+
+void Game::tick(unsigned ms) {
+  elapsed += ms;
+  enddelay.tick(ms);
+  if (state != STATE_PLAYING) return;
+  act(ms);
+  Container::tick(ms);
+  // Fires at most once per tick; after a long tick the next ticks catch up.
+  if (rhythm.check(static_cast<int>(elapsed))) {
+    for (int i = 0; i < Tweak::particle_count_i(); ++i) action(ACTION_PARTICLE);
+  }
+  time.tick(ms);
+  energy.tick(ms);
+  startmessage.tick(ms);
+  cap();
+}
+
+void Game::cap() {
+  if (Tweak::playmode_i() == 0) return;
+  const C3_tpl<float> p = player->get_pos();
+  const float s = Tweak::blockscale_f();
+  // The faces of the cube themselves are still inside.
+  if (p.x < 0 || p.y < 0 || p.z < 0 || p.x > s || p.y > s || p.z > s) {
+    state = STATE_CLEARED;
+    Audio::schedule_play(jingle_delay_ms, SAMPLE_PASSED, CHANNEL_RESERVED, 0);
+    enddelay.reset();
+  }
+  // Losing overrides leaving in the same call; each rule schedules its own jingle.
+  if (time.over()) {
+    Audio::schedule_play(jingle_delay_ms, SAMPLE_FAILED, CHANNEL_RESERVED, 0);
+    state = STATE_LOST;
+    enddelay.reset();
+  }
+  if (energy.empty()) {
+    Audio::schedule_play(jingle_delay_ms, SAMPLE_FAILED, CHANNEL_RESERVED, 0);
+    state = STATE_LOST;
+    enddelay.reset();
+  }
+}
 
 bool Game::inprogress() const {
   return state == STATE_PLAYING || state == STATE_CLEARED || state == STATE_LOST;
@@ -36,6 +125,10 @@ void Game::action(E_Action a, int x, int y) {
     case ACTION_TURN:
       player->turn(x, y);
       break;
+    case ACTION_COLLISION:
+      energy.reduce(Tweak::collisioncost_i());
+      Audio::play(SAMPLE_COLLISION, CHANNEL_ANY, 0);
+      break;
     case ACTION_PARTICLE:
       addparticle();
       break;
@@ -44,18 +137,46 @@ void Game::action(E_Action a, int x, int y) {
   }
 }
 
-bool Game::isvalid(C3_tpl<float>) { return true; }
+bool Game::isvalid(C3_tpl<float> p) { return !map.does_collide(p, probe_margin); }
 
-void Game::rotrans() {}
+void Game::rotrans() {
+  glLoadIdentity();
+  player->get_position().rotate();
+  player->get_position().translate();
+}
 
-void Game::draw() {}
-
-bool Game::handle_event(SDL_Event event) { return handle_game_event(event); }
-
-bool Game::handle_game_event(SDL_Event) { return false; }
-
-void Game::handle_state() {}
-
-void Game::addparticle() {}
+void Game::draw() {
+  Frustum* frustum = Frustum::instance();
+  frustum->stat_reset();
+  glEnable(GL_LIGHTING);
+  rotrans();
+  glPolygonMode(GL_FRONT_AND_BACK, Tweak::wireframe_i() != 0 ? GL_LINE : GL_FILL);
+  frustum->calculate();
+  if (Tweak::debugdraw_i() != 0) {
+    map.debug_draw(highlight);
+  } else {
+    map.draw();
+  }
+  particles.draw();
+  ortho2d(0, 0);
+  time.draw();
+  energy.draw();
+  if (state == STATE_CLEARED && enddelay.over()) {
+    if (level == 6) {
+      Help::end();
+    } else {
+      Help::fin();
+    }
+  }
+  if (state == STATE_LOST && enddelay.over()) Help::gameover();
+  if (!startmessage.over() && level == 1) {
+    if (ismouselocked()) {
+      Help::mouselock_off();
+    } else {
+      Help::mouselock();
+    }
+  }
+  ortho2d_off();
+}
 
 }  // namespace drennik

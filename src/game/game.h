@@ -6,10 +6,15 @@
 #include "game/container.h"
 #include "game/entity.h"
 #include "math/c3_tpl.h"
+#include "present/energy.h"
+#include "present/interval.h"
 #include "present/particles.h"
+#include "present/timeleft.h"
+#include "world/map.h"
 
 namespace drennik {
 
+// The difficulty of a new level; nothing depends on it.
 enum E_Diffi { DIFFI_NORMAL = 1 };
 
 enum E_Action {
@@ -22,11 +27,12 @@ enum E_Action {
   ACTION_PARTICLE = 11,   // one detector attempt
 };
 
+// What the main loop reads once inprogress() turns false: 3, 5 or 6.
 enum E_GameState {
   STATE_PLAYING = 1,
-  STATE_CLEARED = 2,
+  STATE_CLEARED = 2,  // out of the cube; the end message is pending
   STATE_ADVANCE = 3,
-  STATE_LOST = 4,
+  STATE_LOST = 4,  // time or health ran out; the game-over message is pending
   STATE_RESTART = 5,
   STATE_QUIT = 6,
 };
@@ -37,33 +43,56 @@ class Game : public Container {
   Game(Game* previous, E_Diffi difficulty);
   ~Game();
 
+  // Advances the level by ms of game time.
   void tick(unsigned ms);
+  // The rules: out of the cube clears the level, no time or no health loses it.
   void cap();
   bool inprogress() const;
   void action(E_Action a, int x = 0, int y = 0);
   // Whether the probe may stand at p.
   bool isvalid(C3_tpl<float> p);
+  // The camera of the frame.
   void rotrans();
   void draw();
 
   bool handle_event(SDL_Event event);
+  // True when the event was used.
   bool handle_game_event(SDL_Event event);
-  // Held movement keys, read once per frame.
+  // Held movement keys, read once per frame in every state.
   void handle_state();
+  // One detector attempt: at most one particle on a face of a random solid leaf.
   void addparticle();
 
   int get_state() const { return state; }
   int get_level() const { return level; }
 
   Entity* get_player() const { return player; }
+  Map& get_map() { return map; }
+  const Map& get_map() const { return map; }
   const Particles& get_particles() const { return particles; }
   unsigned get_elapsed() const { return elapsed; }
+  const Timeleft& get_time() const { return time; }
+  const Energy& get_energy() const { return energy; }
+  const Timeleft& get_enddelay() const { return enddelay; }
+  const Timeleft& get_startmessage() const { return startmessage; }
+
+  // The level file and start position of a level number; levels past the sixth load "save".
+  static const char* level_file(int level);
+  static bool level_start(int level, C3_tpl<float>* start);
 
  private:
+  bool end_screen_clicked();
+
   Entity* player = nullptr;
+  Map map;
   Particles particles;
   unsigned elapsed = 0;
   int level = 1;
+  Timeleft time;
+  Energy energy;
+  Timeleft enddelay;
+  Interval rhythm;
+  Timeleft startmessage;
   int state = STATE_PLAYING;
   bool highlight = true;
 };

@@ -1,0 +1,116 @@
+// game_input.cpp: what the level does with keys, clicks and mouse motion, and the held movement keys.
+#include <iostream>
+
+#include "game/game.h"
+#include "shell/config.h"
+#include "shell/tweak.h"
+#include "shell/util.h"
+#include "world/frustum.h"
+
+namespace drennik {
+
+namespace {
+
+// The collision printout's margin, a little under the probe's own.
+constexpr float coll_margin = 0.1f;
+
+// Held keys and the move each asks for, in the order they are read.
+struct HeldKey {
+  SDLKey key;
+  E_Action action;
+};
+const HeldKey held_keys[] = {
+    {SDLK_a, ACTION_LEFT},      {SDLK_LEFT, ACTION_LEFT},     {SDLK_d, ACTION_RIGHT},
+    {SDLK_RIGHT, ACTION_RIGHT}, {SDLK_w, ACTION_FORWARD},     {SDLK_s, ACTION_BACKWARD},
+    {SDLK_UP, ACTION_FORWARD},  {SDLK_DOWN, ACTION_BACKWARD},
+};
+
+}  // namespace
+
+bool Game::handle_event(SDL_Event event) { return handle_game_event(event); }
+
+// On an end screen whose delay is over, any key or click moves on. True when it did.
+bool Game::end_screen_clicked() {
+  if (state == STATE_CLEARED && enddelay.over()) {
+    state = level == 6 ? STATE_QUIT : STATE_ADVANCE;
+    return true;
+  }
+  if (state == STATE_LOST && enddelay.over()) {
+    state = STATE_RESTART;
+    return true;
+  }
+  return false;
+}
+
+bool Game::handle_game_event(SDL_Event event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (end_screen_clicked()) return true;
+      switch (event.key.keysym.sym) {
+        case SDLK_ESCAPE:
+          state = STATE_QUIT;
+          return true;
+        case SDLK_l:
+          state = STATE_ADVANCE;
+          return true;
+        case SDLK_p:
+          action(ACTION_PARTICLE);
+          return true;
+        case SDLK_y:
+          std::cout << "pos: " << player->get_pos() << std::endl;
+          return true;
+        case SDLK_c:
+          std::cout << "coll: " << (map.does_collide(player->get_pos(), coll_margin) ? 1 : 0) << std::endl;
+          return true;
+        case SDLK_x:
+          Frustum::instance()->stat_print();
+          return true;
+        // The editor keys: the map itself ignores them outside edit mode.
+        case SDLK_1:
+          map.toggle_selected();
+          return true;
+        case SDLK_2:
+          map.split_selected();
+          return true;
+        case SDLK_3:
+          map.merge_selected();
+          return true;
+        case SDLK_4:
+          map.check();
+          return true;
+        case SDLK_F2:
+          map.save();
+          return true;
+        case SDLK_F4:
+          map.load("");
+          return true;
+        default:
+          return false;
+      }
+    case SDL_MOUSEMOTION:
+      // Consumed also while the mouse is free, so that it turns nothing then.
+      if (ismouselocked()) action(ACTION_TURN, event.motion.xrel, event.motion.yrel);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      if (Tweak::editmode_i() == 1) {
+        // SDL counts rows from the top, OpenGL from the bottom.
+        map.select(event.button.x, Config::dy() - 1 - event.button.y);
+        return true;
+      }
+      if (!ismouselocked()) lockmouse();
+      end_screen_clicked();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Game::handle_state() {
+  const Uint8* keys = SDL_GetKeyState(nullptr);
+  if (keys == nullptr) return;
+  for (const HeldKey& held : held_keys) {
+    if (keys[held.key]) action(held.action);
+  }
+}
+
+}  // namespace drennik

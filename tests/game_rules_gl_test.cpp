@@ -1,0 +1,320 @@
+// game_rules_gl_test.cpp: a real level's rules: the way out, time and health, the end delay, level order.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/audio.h"
+#include "game/game.h"
+#include "game_level.h"
+#include "gl_fixture.h"
+#include "shell/random.h"
+#include "shell/util.h"
+
+namespace drennik {
+namespace {
+
+using gametest::game_at;
+
+SDL_Event click() {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 400;
+  e.button.y = 300;
+  return e;
+}
+
+// Clicks grab the mouse; the tests give it back so that each starts alike.
+struct FreeMouse {
+  ~FreeMouse() { unlockmouse(); }
+};
+
+TEST(GameRules, ANewLevelStartsFresh) {
+  const C3_tpl<float> starts[] = {
+      {40, 40, 40},
+      {23.8332f, 40.7511f, 39.2292f},
+      {31.4259f, 51.8435f, 46.8324f},
+      {38.1786f, 18.0645f, 45.3965f},
+      {16.2624f, 15.1276f, 14.3564f},
+      {36.9157f, 63.5921f, 68.64f},
+      {0, 0.4f, 0},  // the seventh plays the edited level from the probe's own first place
+  };
+  gametest::use_shipped_levels();
+  auto game = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+  for (int level = 1; level <= 7; ++level) {
+    ASSERT_EQ(game->get_level(), level);
+    EXPECT_EQ(game->get_state(), STATE_PLAYING) << "level " << level;
+    EXPECT_TRUE(game->inprogress());
+    EXPECT_EQ(game->get_player()->get_pos(), starts[level - 1]) << "level " << level;
+    EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(0, 0, 0)) << "level " << level;
+    EXPECT_EQ(game->get_time().percent(), 100);
+    EXPECT_EQ(game->get_energy().percent(), 100);
+    EXPECT_EQ(game->get_particles().size(), 0u);
+    EXPECT_EQ(game->get_elapsed(), 0u);
+    if (level <= 6) {
+      EXPECT_TRUE(game->isvalid(starts[level - 1])) << "start of level " << level << " in a wall";
+    }
+    // Play a little so that the next level has something to start afresh from.
+    game->action(ACTION_COLLISION);
+    game->tick(1200);
+    EXPECT_GT(game->get_particles().size(), 0u) << "level " << level;
+    EXPECT_EQ(game->get_energy().percent(), 98);
+    game = std::make_unique<Game>(game.get(), DIFFI_NORMAL);
+  }
+}
+
+TEST(GameRules, OutOfTheCubeClearsTheLevel) {
+  struct Case {
+    C3_tpl<float> position;
+    int state;
+  };
+  const Case cases[] = {
+      {{80, 40, 40}, STATE_PLAYING},    {{0, 40, 40}, STATE_PLAYING},     {{80, 80, 80}, STATE_PLAYING},
+      {{0, 0, 0}, STATE_PLAYING},       {{80.5f, 40, 40}, STATE_CLEARED}, {{-0.5f, 40, 40}, STATE_CLEARED},
+      {{40, -0.5f, 40}, STATE_CLEARED}, {{40, 40, -0.5f}, STATE_CLEARED}, {{40, 80.5f, 40}, STATE_CLEARED},
+      {{40, 40, 80.5f}, STATE_CLEARED}, {{-300, 900, 5}, STATE_CLEARED},
+  };
+  for (const Case& c : cases) {
+    auto game = game_at(1);
+    game->tick(300);
+    game->get_player()->set_pos(c.position);
+    const size_t queued = Audio::scheduled();
+    game->cap();
+    EXPECT_EQ(game->get_state(), c.state) << c.position;
+    EXPECT_EQ(Audio::scheduled(), queued + (c.state == STATE_CLEARED ? 1 : 0)) << c.position;
+    EXPECT_TRUE(game->inprogress());
+    if (c.state == STATE_CLEARED) {
+      // The end delay starts again from the moment of clearing.
+      EXPECT_FALSE(game->get_enddelay().over());
+      // A cleared level no longer moves, emits or counts down.
+      const size_t particles = game->get_particles().size();
+      game->action(ACTION_FORWARD);
+      game->tick(5000);
+      EXPECT_EQ(game->get_player()->get_pos(), c.position);
+      EXPECT_EQ(game->get_particles().size(), particles);
+      EXPECT_EQ(game->get_time().percent(), 100);
+      EXPECT_EQ(game->get_elapsed(), 5300u);
+      EXPECT_TRUE(game->get_enddelay().over());
+    }
+  }
+}
+
+TEST(GameRules, TimeRunningOutAsTheProbeLeavesLosesWithBothJingles) {
+  auto game = game_at(1);
+  game->tick(89999);
+  ASSERT_EQ(game->get_state(), STATE_PLAYING);
+  ASSERT_FALSE(game->get_time().over());
+  game->get_player()->set_pos(C3_tpl<float>(80.5f, 40, 40));
+  const size_t queued = Audio::scheduled();
+  game->tick(1);
+  EXPECT_EQ(game->get_state(), STATE_LOST);
+  EXPECT_EQ(Audio::scheduled(), queued + 2) << "passed and failed";
+  EXPECT_TRUE(game->get_time().over());
+  EXPECT_TRUE(game->inprogress());
+}
+
+TEST(GameRules, TimeOutAloneLoses) {
+  auto game = game_at(2);
+  const size_t queued = Audio::scheduled();
+  game->tick(90000);
+  EXPECT_EQ(game->get_state(), STATE_LOST);
+  EXPECT_EQ(Audio::scheduled(), queued + 1);
+}
+
+// Real wall contacts: the probe pushes into the nearest wall frame after frame.
+TEST(GameRules, FiftyWallContactsLoseTheLevel) {
+  auto game = game_at(1);
+  const gametest::WallAhead wall = gametest::wall_near(*game);
+  ASSERT_TRUE(wall.found);
+  game->get_player()->set_pos(wall.free);
+  game->get_player()->get_position().set_rotation(wall.rotation);
+  for (int contact = 1; contact <= 50; ++contact) {
+    game->action(ACTION_FORWARD);
+    // A second mark in the same frame still makes only one contact.
+    if (contact % 2 == 0) game->action(ACTION_LEFT);
+    game->tick(16);
+    EXPECT_EQ(game->get_player()->get_pos(), wall.free) << "contact " << contact;
+    EXPECT_EQ(game->get_energy().percent(), 100 - 2 * contact) << "contact " << contact;
+    EXPECT_EQ(game->get_state(), contact < 50 ? STATE_PLAYING : STATE_LOST) << "contact " << contact;
+  }
+  EXPECT_TRUE(game->get_energy().empty());
+}
+
+TEST(GameRules, OppositeMarksNextToAWallMakeNoContact) {
+  auto game = game_at(1);
+  const gametest::WallAhead wall = gametest::wall_near(*game);
+  ASSERT_TRUE(wall.found);
+  game->get_player()->set_pos(wall.free);
+  game->get_player()->get_position().set_rotation(wall.rotation);
+  for (int frame = 0; frame < 10; ++frame) {
+    game->action(ACTION_FORWARD);
+    game->action(ACTION_BACKWARD);
+    game->tick(16);
+  }
+  EXPECT_EQ(game->get_energy().percent(), 100);
+  EXPECT_EQ(game->get_player()->get_pos(), wall.free);
+}
+
+TEST(GameRules, OneMillisecondForwardMovesThreeHundredths) {
+  auto game = game_at(1);
+  ASSERT_TRUE(game->isvalid(C3_tpl<float>(40, 40, 39.97f)));
+  game->action(ACTION_FORWARD);
+  game->tick(1);
+  const C3_tpl<float> p = game->get_player()->get_pos();
+  EXPECT_FLOAT_EQ(p.x, 40);
+  EXPECT_FLOAT_EQ(p.y, 40);
+  EXPECT_NEAR(p.z, 39.97f, 1e-5f);
+  EXPECT_EQ(game->get_energy().percent(), 100);
+}
+
+TEST(GameRules, AZeroTickMovesNothingAndRunsDownNothing) {
+  auto game = game_at(1);
+  game->action(ACTION_FORWARD);
+  game->tick(0);
+  EXPECT_EQ(game->get_player()->get_pos(), C3_tpl<float>(40, 40, 40));
+  EXPECT_EQ(game->get_elapsed(), 0u);
+  EXPECT_EQ(game->get_particles().size(), 0u);
+  EXPECT_FALSE(game->get_enddelay().over());
+  // The mark was not consumed by the empty tick.
+  game->tick(1);
+  EXPECT_NEAR(game->get_player()->get_pos().z, 39.97f, 1e-5f);
+}
+
+// Same seed, same map: a burst is 150 attempts, so the particles must be the same as 150 direct attempts.
+TEST(GameRules, DetectorCatchesUpOneBurstPerTick) {
+  Random::sseed(1234);
+  auto by_hand = game_at(3);
+  Random::sseed(99);
+  auto played = game_at(3);
+
+  Random::sseed(7);
+  for (int i = 0; i < 150; ++i) by_hand->addparticle();
+  const size_t one_burst = by_hand->get_particles().size();
+  for (int i = 0; i < 150; ++i) by_hand->action(ACTION_PARTICLE);
+  const size_t two_bursts = by_hand->get_particles().size();
+  ASSERT_GT(one_burst, 0u);
+  ASSERT_GT(two_bursts, one_burst);
+
+  Random::sseed(7);
+  played->tick(499);
+  EXPECT_EQ(played->get_particles().size(), 0u) << "fired before 500 ms";
+  played->tick(701);  // elapsed 1200: two periods are due, one burst fires
+  EXPECT_EQ(played->get_particles().size(), one_burst);
+  played->tick(0);  // the mark is at 500 only: the next tick fires again, even an empty one
+  EXPECT_EQ(played->get_particles().size(), two_bursts);
+  played->tick(1);  // mark 1000, next due at 1500
+  EXPECT_EQ(played->get_particles().size(), two_bursts);
+
+  const auto& a = by_hand->get_particles().list();
+  const auto& b = played->get_particles().list();
+  auto pa = a.begin();
+  auto pb = b.begin();
+  for (; pa != a.end() && pb != b.end(); ++pa, ++pb) EXPECT_EQ(pa->position, pb->position);
+}
+
+// Every particle sits on the skin of a solid leaf: grown by a hair it touches a wall.
+TEST(GameRules, ParticlesLieOnSolidFaces) {
+  for (int level = 1; level <= 6; ++level) {
+    auto game = game_at(level);
+    for (int i = 0; i < 600; ++i) game->addparticle();
+    ASSERT_GT(game->get_particles().size(), 0u);
+    for (const Particle& p : game->get_particles().list()) {
+      const C3_tpl<float> world = p.position * 80.0f;
+      EXPECT_TRUE(game->get_map().does_collide(world, 0.001f)) << "level " << level << " at " << world;
+      EXPECT_GE(p.position.x, 0);
+      EXPECT_LE(p.position.x, 1);
+      EXPECT_GE(p.position.y, 0);
+      EXPECT_LE(p.position.y, 1);
+      EXPECT_GE(p.position.z, 0);
+      EXPECT_LE(p.position.z, 1);
+    }
+  }
+}
+
+TEST(GameRules, AClickOnlyCountsAfterTheEndDelay) {
+  FreeMouse free_mouse;
+  struct Case {
+    int level;
+    bool lose;
+    int after;
+  };
+  const Case cases[] = {
+      {1, false, STATE_ADVANCE}, {5, false, STATE_ADVANCE}, {6, false, STATE_QUIT},
+      {1, true, STATE_RESTART},  {6, true, STATE_RESTART},
+  };
+  for (const Case& c : cases) {
+    auto game = game_at(c.level);
+    if (c.lose) {
+      game->tick(90000);
+    } else {
+      game->get_player()->set_pos(C3_tpl<float>(40, 80.5f, 40));
+      game->tick(16);
+    }
+    const int ended = c.lose ? STATE_LOST : STATE_CLEARED;
+    ASSERT_EQ(game->get_state(), ended);
+    EXPECT_TRUE(game->handle_event(click()));
+    EXPECT_EQ(game->get_state(), ended) << "at once";
+    game->tick(499);
+    EXPECT_TRUE(game->handle_event(click()));
+    EXPECT_EQ(game->get_state(), ended) << "at 499 ms";
+    game->tick(1);
+    EXPECT_TRUE(game->handle_event(click()));
+    EXPECT_EQ(game->get_state(), c.after) << "level " << c.level;
+    EXPECT_FALSE(game->inprogress());
+    unlockmouse();
+  }
+}
+
+TEST(GameRules, SkippingTheSixthLevelPlaysTheEditedOne) {
+  auto game = game_at(6);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_l;
+  EXPECT_TRUE(game->handle_event(key));
+  ASSERT_EQ(game->get_state(), STATE_ADVANCE);
+  Game seventh(game.get(), DIFFI_NORMAL);
+  EXPECT_EQ(seventh.get_level(), 7);
+  EXPECT_EQ(seventh.get_player()->get_pos(), C3_tpl<float>(0, 0.4f, 0));
+  EXPECT_EQ(seventh.get_state(), STATE_PLAYING);
+}
+
+TEST(GameRules, InprogressByState) {
+  // 1 playing, 2 cleared, 3 advance, 4 lost, 5 restart, 6 quit, each reached by real play.
+  FreeMouse free_mouse;
+  const bool expected[] = {true, true, false, true, false, false};
+  for (int state = 1; state <= 6; ++state) {
+    auto game = game_at(1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    switch (state) {
+      case 2:
+        game->get_player()->set_pos(C3_tpl<float>(-1, 40, 40));
+        game->tick(1);
+        break;
+      case 3:
+        key.key.keysym.sym = SDLK_l;
+        game->handle_event(key);
+        break;
+      case 4:
+        game->tick(90000);
+        break;
+      case 5:
+        game->tick(90000);
+        game->tick(500);
+        game->handle_event(click());
+        break;
+      case 6:
+        key.key.keysym.sym = SDLK_ESCAPE;
+        game->handle_event(key);
+        break;
+      default:
+        break;
+    }
+    ASSERT_EQ(game->get_state(), state);
+    EXPECT_EQ(game->inprogress(), expected[state - 1]) << "state " << state;
+  }
+}
+
+}  // namespace
+}  // namespace drennik
