@@ -18,6 +18,7 @@
 #include "shell/tweak.h"
 #include "shell/util.h"
 #include "world/cube.h"
+#include "world/map.h"
 
 namespace drennik {
 
@@ -169,6 +170,7 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
     Audio::off();
   }
 
+  Map::set_path(dir);
   Particles::load(dir);
 
   progress("Uploading Models: ");
