@@ -1,12 +1,14 @@
 // levels_test.cpp: the shipped levels are what their sources make, and they play as promised.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "game/position.h"
 #include "levelkit/compile.h"
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
@@ -116,6 +118,47 @@ TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
         ASSERT_FALSE(map.does_collide(a + d * (static_cast<float>(s) / steps), 0.12f))
             << "run " << k << " step " << s;
     }
+  }
+}
+
+// Flies the way out as a player holding the forward key would: aim at the next corner through the
+// view angles, then steps of 16 ms at 0.03 units per ms, each step's end tested as the game tests a
+// move, and a shorter last step onto the corner.
+TEST(ShippedLevels, ProbeFliesTheWayOutFrameByFrame) {
+  const auto& table = levelkit::shipped_levels();
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    SCOPED_TRACE(table[i].file);
+    drennik::Map map;
+    ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[i].file));
+    const levelkit::WayOut way = levelkit::find_way_out(map, table[i].start);
+    ASSERT_TRUE(way.found);
+    Position probe;
+    probe.set_position(table[i].start);
+    int bumps = 0;
+    for (size_t k = 1; k < way.path.size(); ++k) {
+      for (int frame = 0; frame < 10000; ++frame) {
+        const C3_tpl<float> to = way.path[k] - probe.get_position();
+        const float left = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+        if (left < 1e-3f) break;
+        const float yaw = std::atan2(to.x, -to.z) * 180.0f / static_cast<float>(M_PI);
+        const float pitch =
+            -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 180.0f / static_cast<float>(M_PI);
+        probe.set_rotation(C3_tpl<float>(pitch, yaw, 0));
+        probe.cap_rot();
+        EXPECT_EQ(probe.get_rotation().x, pitch) << "the view cannot point along run " << k;
+        const float ms = std::fmin(16.0f, left / 0.03f);
+        probe.set_movement(C3_tpl<float>(0, 0, 0));
+        probe.move_forward(ms / 10.0f);  // 0.3 units per unit of amount: 0.03 per ms
+        if (map.does_collide(probe.nextpos(), 0.12f)) {
+          ++bumps;
+          break;
+        }
+        probe.set_position(probe.nextpos());
+      }
+    }
+    EXPECT_EQ(bumps, 0);
+    const C3_tpl<float> end = probe.get_position();
+    EXPECT_TRUE(end.x < 0 || end.y < 0 || end.z < 0 || end.x > 80 || end.y > 80 || end.z > 80);
   }
 }
 

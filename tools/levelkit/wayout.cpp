@@ -117,8 +117,12 @@ std::vector<C3_tpl<float>> cell_walk(const Voxels& cells, C3_tpl<float> start) {
   return walk;
 }
 
+// Runs are pulled with some slack beyond the probe's own margin, so that a flight that drifts a
+// little off the line (rounding in the view angles, the length of a frame's step) still clears corners.
+constexpr float pull_margin = 0.2f;
+
 bool run_ok(const Voxels& cells, C3_tpl<float> a, C3_tpl<float> b) {
-  return steerable(b - a) && segment_free(cells, a, b);
+  return steerable(b - a) && segment_free(cells, a, b, pull_margin);
 }
 
 // Keeps from each point the farthest following one that a straight, steerable run reaches; a run
