@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <ios>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -124,7 +125,13 @@ bool Block::top_load(const std::string& path) {
   merge();
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  load(in);
+  // A directory opens but cannot be read; the library reports that (and any other read error) by
+  // throwing out of the stream buffer, which must not leave the game.
+  try {
+    load(in);
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return true;
 }
 

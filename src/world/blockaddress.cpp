@@ -1,5 +1,6 @@
 // blockaddress.cpp: the octree's geometry tables and the integer steps a walk takes down them.
 #include "world/blockaddress.h"
+#include "world/block_tables.h"
 
 #include <GL/gl.h>
 

@@ -10,14 +10,7 @@ namespace drennik {
 class Block;
 class Blockpick;
 
-// Edge length of a block at each depth, 10,000,000 units to the level's edge.
-extern const std::int32_t levels[8];
-// The same edges in level units (1.0 for the root).
-extern const float scales[8];
-// Corner of child i in units of the child's edge: bit 0 is x, bit 1 y, bit 2 z.
-extern const std::int32_t sub_positions[8][3];
-
-// Deepest level the tables describe.
+// Deepest level the geometry tables describe (world/block_tables.h).
 constexpr std::int32_t deepest_level = 7;
 
 class Blockaddress {

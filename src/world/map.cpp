@@ -1,5 +1,6 @@
 // map.cpp: the level being played: loading it by name, saving the edited one, keeping the selection.
 #include "world/map.h"
+#include "world/block_tables.h"
 
 #include <ctime>
 #include <iostream>

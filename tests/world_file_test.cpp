@@ -1,0 +1,318 @@
+// world_file_test.cpp: level files byte by byte, loading maps by name and saves that never lose a level.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "world/block.h"
+#include "world/map.h"
+#include "world_tree.h"
+
+using drennik::Block;
+using drennik::Map;
+using worldtest::describe;
+using worldtest::tree;
+
+namespace {
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string saved_bytes(const Block& b) {
+  std::ostringstream out;
+  b.save(out);
+  return out.str();
+}
+
+// A fresh directory to work in; the test's own directory comes back afterwards.
+class InScratch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/world_file_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    home = here;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    Map::set_path("");
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Map::set_path("");
+  }
+  std::string dir;
+  std::string home;
+};
+
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  const char* tree;
+  std::string printed;
+};
+
+}  // namespace
+
+TEST(LevelFile, WriterGivesTheDocumentedBytes) {
+  struct Case {
+    const char* tree;
+    std::string bytes;
+  } cases[] = {
+      {"(SSSSSSSE)", "\x01\x02\x02\x02\x02\x02\x02\x02\x03"},
+      {"((EEEEEEEE)SSSSSSE)",
+       std::string("\x01\x01") + std::string(8, '\x03') + "\x02\x02\x02\x02\x02\x02\x03"},
+      {"S", "\x02"},
+      {"E", "\x03"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(saved_bytes(tree(c.tree)), c.bytes) << c.tree;
+}
+
+TEST(LevelFile, ReaderBuildsTheTreesAndPrintsItsLines) {
+  const LoadCase cases[] = {
+      {"nine bytes", "\x01\x02\x02\x02\x02\x02\x02\x02\x03", "(SSSSSSSE)", ""},
+      {"seventeen bytes", std::string("\x01\x01") + std::string(8, '\x03') + "\x02\x02\x02\x02\x02\x02\x03",
+       "((EEEEEEEE)SSSSSSE)", ""},
+      {"solid leaf", "\x02", "S", ""},
+      {"empty leaf", "\x03", "E", ""},
+      {"empty file", "", "S", ""},
+      {"truncated", "\x01\x02\x02\x02", "(SSSSSSSS)", ""},
+      {"truncated after empties", "\x01\x03\x03\x03", "(EEESSSSS)", ""},
+      {"invalid byte", std::string("\x01\x04") + std::string(7, '\x02'), "(SSSSSSSS)", "invalid data \x04\n"},
+      {"invalid byte keeps an empty child's place", std::string("\x01\x03\x41") + std::string(6, '\x03'),
+       "(ESEEEEEE)", "invalid data A\n"},
+      {"trailing bytes", std::string("\x01\x02\x02\x02\x02\x02\x02\x02\x03\x03\x01\x01\x04\n", 14),
+       "(SSSSSSSE)", ""},
+      {"white space", " \t\x01\n\x02\r\x02 \x02\x0b\x02\x0c\x02\x02\x02 \x03\n", "(SSSSSSSE)", ""},
+      {"zero byte", std::string("\x01\x00\x03\x03\x03\x03\x03\x03\x03", 9), "(SEEEEEEE)",
+       std::string("invalid data \0\n", 15)},
+  };
+  for (const LoadCase& c : cases) {
+    std::istringstream in(c.bytes);
+    Block b;
+    testing::internal::CaptureStdout();
+    b.load(in);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(describe(b), c.tree) << c.name;
+    EXPECT_EQ(printed, c.printed) << c.name;
+  }
+}
+
+TEST(LevelFile, LoadingIntoAnEmptyRootKeepsItsFlagOnAnEmptyFile) {
+  std::istringstream in("");
+  Block b;
+  b.deactivate();
+  b.load(in);
+  EXPECT_EQ(describe(b), "E");
+}
+
+TEST(LevelFile, SaveThenLoadReproducesEveryLeaf) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    Block original;
+    unsigned state = seed;
+    worldtest::grow(original, 0, 1 + static_cast<int>(seed % 7), 45, 50, state);
+    const std::string bytes = saved_bytes(original);
+    std::istringstream in(bytes);
+    Block copy;
+    copy.load(in);
+    EXPECT_EQ(describe(copy), describe(original)) << seed;
+    EXPECT_EQ(saved_bytes(copy), bytes) << seed;
+    const std::size_t leaves = original.count_leaves();
+    EXPECT_EQ(bytes.size(), 1 + 8 * ((leaves - 1) / 7)) << seed;  // 1 + 8 per split block
+  }
+}
+
+TEST(LevelFile, NestingBelowTheDeepestLevelIsDroppedInStep) {
+  // Root to level 7 down the child-0 chain, a split record at level 7, then every remaining sibling empty.
+  const std::string chain(7, '\x01');
+  const std::string siblings(49, '\x03');
+  struct Case {
+    const char* name;
+    std::string deep_part;
+    const char* deep_leaf;
+  } cases[] = {
+      {"solid inside", "\x01\x03\x03\x02\x03\x03\x03\x03\x03", "S"},
+      {"all empty", std::string("\x01") + std::string(8, '\x03'), "E"},
+      {"nested further, empty", std::string("\x01\x01") + std::string(15, '\x03'), "E"},
+      {"nested further, solid deep down",
+       std::string("\x01\x01\x01") + std::string(7, '\x03') + "\x02" + std::string(14, '\x03'), "S"},
+  };
+  std::string expected = "E";
+  for (int level = 0; level < 7; ++level) expected = "(" + expected + "EEEEEEE)";
+  for (const Case& c : cases) {
+    std::istringstream in(chain + c.deep_part + siblings);
+    Block b;
+    testing::internal::CaptureStdout();
+    b.load(in);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "level file nests too deep\n") << c.name;
+    std::string want = expected;
+    want[7] = c.deep_leaf[0];
+    EXPECT_EQ(describe(b), want) << c.name;
+    EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << c.name;  // everything read, nothing more
+  }
+}
+
+TEST(LevelFile, AMillionSplitRecordsLoadWithOneLine) {
+  std::istringstream in(std::string(1000000, '\x01'));
+  Block b;
+  testing::internal::CaptureStdout();
+  b.load(in);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "level file nests too deep\n");
+  // Seven split blocks down the child-0 chain; the deepest block stays solid, since its part never ended.
+  EXPECT_EQ(b.count_leaves(), 50u);
+  Block deep = b;
+  for (int level = 0; level < 7; ++level) deep = *deep.get_child(0);
+  EXPECT_FALSE(deep.is_splitted());
+  EXPECT_TRUE(deep.is_active());
+}
+
+TEST_F(InScratch, TopLoadOfMissingFileFailsAndLeavesMergedLeaf) {
+  Block b = tree("(EEEEEEEE)");
+  b.deactivate();
+  EXPECT_FALSE(b.top_load("no_such_level"));
+  EXPECT_EQ(describe(b), "E");
+}
+
+TEST_F(InScratch, MapInitSplitsALeafRootWhateverItsFlag) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* tree;
+    const char* printed;
+  } cases[] = {
+      {"solid", "\x02", "(SSSSSSSS)", ""},
+      {"empty", "\x03", "(SSSSSSSS)", ""},
+      {"nothing", "", "(SSSSSSSS)", ""},
+      {"nine", "\x01\x02\x02\x02\x02\x02\x02\x02\x03", "(SSSSSSSE)", ""},
+  };
+  for (const Case& c : cases) {
+    write_file(std::string("level_") + c.file, c.bytes);
+    Map map;
+    testing::internal::CaptureStdout();
+    map.init(std::string("level_") + c.file);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.file;
+    EXPECT_EQ(describe(map.get_root()), c.tree) << c.file;
+    EXPECT_EQ(map.get_dl(), 0u);
+    EXPECT_FALSE(map.get_selected().is_selected());
+  }
+}
+
+TEST_F(InScratch, MapLoadJoinsPathAndNameAndReportsFailure) {
+  ASSERT_EQ(mkdir("levels", 0755), 0);
+  write_file("levels/level_x", "\x01\x03\x02\x02\x02\x02\x02\x02\x02");
+  Map::set_path("levels/");
+  Map map;
+  testing::internal::CaptureStdout();
+  map.load("level_x");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(describe(map.get_root()), "(ESSSSSSS)");
+
+  testing::internal::CaptureStdout();
+  map.load("");  // the directory itself cannot be read as a level
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error \n");
+  EXPECT_EQ(describe(map.get_root()), "S");
+
+  testing::internal::CaptureStdout();
+  map.init("missing");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error \n");
+  EXPECT_EQ(describe(map.get_root()), "(SSSSSSSS)");
+}
+
+TEST_F(InScratch, MapSaveWritesSaveAndATimedBackup) {
+  write_file("level", "\x01\x01\x03\x03\x03\x03\x03\x03\x03\x03\x02\x02\x02\x02\x02\x02\x03");
+  Map map;
+  map.init("level");
+  const std::string bytes = read_file("level");
+
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(map.save());  // no backup directory: "save" is written all the same
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error \n");
+  EXPECT_EQ(read_file("save"), bytes);
+
+  ASSERT_EQ(mkdir("backup", 0755), 0);
+  const long long before = static_cast<long long>(std::time(nullptr));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(map.save());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const long long after = static_cast<long long>(std::time(nullptr));
+  int backups = 0;
+  for (long long t = before; t <= after; ++t) {
+    const std::string name = "backup/save_" + std::to_string(t);
+    if (access(name.c_str(), F_OK) == 0) {
+      EXPECT_EQ(read_file(name), bytes);
+      ++backups;
+    }
+  }
+  EXPECT_EQ(backups, 1);
+  EXPECT_NE(access("save.tmp", F_OK), 0);  // nothing left over beside it
+}
+
+TEST_F(InScratch, SaveThatCannotBeWrittenOutKeepsThePreviousFile) {
+  const std::string previous = "\x01\x02\x02\x02\x02\x02\x02\x02\x03";
+  write_file("save", previous);
+  Block big;
+  unsigned seed = 9;
+  worldtest::grow(big, 0, 5, 60, 50, seed);
+  ASSERT_GT(saved_bytes(big).size(), 64u);
+
+  // A file size limit makes every write past 64 bytes fail as a full disk would.
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 64;
+  signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = big.top_save("save");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_file("save"), previous);
+  EXPECT_NE(access("save.tmp", F_OK), 0);
+  EXPECT_TRUE(big.top_save("save"));  // with room again it goes through
+  EXPECT_EQ(read_file("save"), saved_bytes(big));
+}
+
+TEST_F(InScratch, SaveThatCannotTakeThePlaceFailsAndCleansUp) {
+  struct Case {
+    const char* name;
+    const char* target;
+  } cases[] = {
+      {"no such directory", "nowhere/save"},
+      {"a directory in the way", "occupied"},
+  };
+  ASSERT_EQ(mkdir("occupied", 0755), 0);
+  write_file("occupied/keep", "x");
+  for (const Case& c : cases) {
+    EXPECT_FALSE(tree("(SSSSSSSE)").top_save(c.target)) << c.name;
+    EXPECT_NE(access((std::string(c.target) + ".tmp").c_str(), F_OK), 0) << c.name;
+  }
+  EXPECT_EQ(read_file("occupied/keep"), "x");
+}
+
+TEST_F(InScratch, SaveOnFullDeviceFailsAndKeepsThePreviousFile) {
+  const std::string previous = "\x01\x02\x02\x02\x02\x02\x02\x02\x03";
+  write_file("save", previous);
+  // The file that is written first, beside "save", lands on a device with no room.
+  ASSERT_EQ(symlink("/dev/full", "save.tmp"), 0);
+  EXPECT_FALSE(tree("(SEEEEEEE)").top_save("save"));
+  EXPECT_EQ(read_file("save"), previous);
+}
