@@ -12,6 +12,7 @@
 #include "present/particles.h"
 #include "shell/tweak.h"
 #include "world/frustum.h"
+#include "world/map.h"
 
 namespace {
 
@@ -102,6 +103,66 @@ void BM_ParticlesFloor(benchmark::State& state) {
   glDeleteLists(list, 1);
   frame_done(state);
 }
+
+// A dense level: the root split evenly down to the given depth, about half of the leaves solid.
+void dense(drennik::Block& block, int depth, unsigned& seed) {
+  if (depth == 0) {
+    seed = seed * 1103515245u + 12345u;
+    if ((seed >> 16) & 1) block.deactivate();
+    return;
+  }
+  block.split();
+  for (unsigned i = 0; i < 8; ++i) dense(*block.get_child(i), depth - 1, seed);
+}
+
+// The whole level cube in view from outside one corner, camera set and frustum computed as in play.
+bool wall_view() {
+  if (!setup_view()) return false;
+  gluLookAt(130, 110, 150, 40, 40, 40, 0, 1, 0);
+  Frustum::instance()->calculate();
+  return true;
+}
+
+void walls_done(benchmark::State& state, const drennik::Map& map) {
+  state.counters["leaves"] = static_cast<double>(map.get_root().count_leaves());
+  state.counters["drawn"] = static_cast<double>(Frustum::instance()->drawn_count);
+  frame_done(state);
+}
+
+// Walking the tree every frame, culling each leaf.
+void BM_WallsWalk(benchmark::State& state) {
+  if (!wall_view()) return state.SkipWithError("no display");
+  drennik::Map map;
+  unsigned seed = 5;
+  dense(map.get_root(), static_cast<int>(state.range(0)), seed);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Frustum::instance()->stat_reset();
+    Frustum::instance()->calculate();
+    map.debug_draw(false);
+    glFinish();
+  }
+  walls_done(state, map);
+}
+
+// The floor: the same leaves recorded once into the map's display list and replayed.
+void BM_WallsList(benchmark::State& state) {
+  if (!wall_view()) return state.SkipWithError("no display");
+  drennik::Map map;
+  unsigned seed = 5;
+  dense(map.get_root(), static_cast<int>(state.range(0)), seed);
+  Frustum::instance()->stat_reset();
+  map.gen_dl();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    map.draw();
+    glFinish();
+  }
+  walls_done(state, map);
+}
+
+BENCHMARK(BM_WallsWalk)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WallsList)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_ParticlesDraw)->Arg(0)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParticlesFloor)->Arg(0)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
