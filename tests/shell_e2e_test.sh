@@ -1,0 +1,310 @@
+#!/usr/bin/env bash
+# shell_e2e_test.sh: the real game under its own Xvfb: start-up lines, the data search, the window it opens,
+# the global keys as xdotool sends them, the pictures F10 and F11 write, and the two ways to quit.
+set -uo pipefail
+
+src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+bin=${DRENNIK_BINARY_DIR:-$src/build}
+game=$bin/drennik
+[ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
+
+# Every run of this script gets an X server of its own, so no other window takes the keys.
+if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
+  exec env DRENNIK_E2E_OWN_DISPLAY=1 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
+    bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+work=$(mktemp -d /tmp/drennik_e2e_XXXXXX)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+cc -o "$work/wm_close" "$src/tests/shell_wm_close.c" -lX11 || { echo "FAIL: cannot build the close sender"; exit 1; }
+
+# ---- running one game -------------------------------------------------------------------------------
+
+# launch NAME ARGS...: starts the game in the directory $work/NAME (made if missing) and waits for its window.
+launch() {
+  run_dir=$work/$1
+  shift
+  mkdir -p "$run_dir"
+  (cd "$run_dir" && exec "$game" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
+  pid=$!
+  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
+}
+
+key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+
+# finish: waits for the game to end by itself (up to 10 s); sets status.
+finish() {
+  local i
+  for i in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$(basename "$run_dir"): the game did not end"
+    kill "$pid"
+  fi
+  wait "$pid"
+  status=$?
+  pid=""
+}
+
+close_window() {
+  "$work/wm_close" "$wid"
+  finish
+}
+
+# expect_thanks NAME: status 0 and the thanks line, after an empty line, as the last output.
+expect_thanks() {
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  tail -c 35 "$run_dir/out" | cmp -s - <(printf '\n   Thank you for playing drennik.\n') ||
+    fail "$1: output does not end with the thanks line: [$(tail -c 60 "$run_dir/out" | cat -A)]"
+}
+
+# ---- pictures ---------------------------------------------------------------------------------------
+
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+# shot NAME: presses F10 and moves the picture it writes to $run_dir/NAME.bmp once it is complete.
+shot() {
+  local file="" size i
+  key F10
+  for i in $(seq 100); do
+    file=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | head -1)
+    if [ -n "$file" ] && [ "$(stat -c %s "$file")" -gt 54 ]; then
+      size=$((54 + ($(u32 "$file" 18) * 3 + 3) / 4 * 4 * $(u32 "$file" 22)))
+      [ "$(stat -c %s "$file")" -eq "$size" ] && break
+    fi
+    sleep 0.05
+  done
+  if [ -z "$file" ]; then
+    fail "$(basename "$run_dir"): F10 wrote no picture for $1"
+    return 1
+  fi
+  mv "$file" "$run_dir/$1.bmp"
+}
+
+# pixel FILE X Y: "r g b" at column X, row Y counted from the top, of a 24-bit bottom-up BMP.
+pixel() {
+  local w h stride offset
+  w=$(u32 "$1" 18)
+  h=$(u32 "$1" 22)
+  stride=$(((w * 3 + 3) / 4 * 4))
+  offset=$(($(u32 "$1" 10) + (h - 1 - $3) * stride + $2 * 3))
+  od -An -tu1 -j "$offset" -N3 "$1" | awk '{print $3, $2, $1}'
+}
+
+# count FILE "R G B" X0 Y0 X1 Y1: pixels of exactly that colour in the box (rows from the top, inclusive).
+count() {
+  local w h stride
+  w=$(u32 "$1" 18)
+  h=$(u32 "$1" 22)
+  stride=$(((w * 3 + 3) / 4 * 4))
+  od -An -v -tu1 -w"$stride" -j "$(u32 "$1" 10)" "$1" |
+    awk -v h="$h" -v c="$2" -v x0="$3" -v y0="$4" -v x1="$5" -v y1="$6" '
+      BEGIN { split(c, rgb, " ") }
+      { y = h - NR
+        if (y < y0 || y > y1) next
+        for (x = x0; x <= x1; x++)
+          if ($(3 * x + 3) == rgb[1] && $(3 * x + 2) == rgb[2] && $(3 * x + 1) == rgb[3]) n++ }
+      END { print n + 0 }'
+}
+
+blue="26 26 255"
+white="250 250 250"
+red="250 0 0"
+green="0 250 0"
+
+# help_pixels FILE: white text pixels where the help's left block is, near the bottom of the window.
+help_pixels() {
+  local h
+  h=$(u32 "$1" 22)
+  count "$1" "$white" 10 $((h - 120)) 300 $((h - 10))
+}
+
+# Windows on screen that cover the whole 1024 x 768 screen.
+full_screen_windows() {
+  local w n=0
+  for w in $(xwininfo -root -children | awk '/ 1024x768\+0\+0 / {print $1}'); do
+    xwininfo -id "$w" | grep -q "Map State: IsViewable" && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+expect_pixel() {
+  local got
+  got=$(pixel "$2" "$3" "$4")
+  [ "$got" = "$5" ] || fail "$1: pixel ($3, $4) is ($got), wanted ($5)"
+}
+
+# ---- start-up without data --------------------------------------------------------------------------
+
+banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\nUploading Font. Testing speed: Starting audio subsys. Loading audio:   Looking in data/\n'
+
+launch empty
+geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "800x600" ] || fail "no arguments: window is $geometry, wanted 800x600"
+shot first
+head -c ${#banner} "$run_dir/out" | cmp -s - <(printf '%s' "$banner") ||
+  fail "banner and first line: [$(head -6 "$run_dir/out" | cat -A)]"
+if ls /usr/local/share/drennik/*.ogg /usr/share/drennik/*.ogg >/dev/null 2>&1; then
+  echo "note: samples installed under /usr; the search from an empty directory ends there and is not checked"
+else
+  grep -o '  Looking in .*\|    Not found .*' "$run_dir/out" >"$run_dir/search"
+  printf '%s\n' "  Looking in data/" "    Not found " "  Looking in /usr/local/share/drennik/" "    Not found " \
+    "  Looking in /usr/share/drennik/" "    Not found " "  Looking in " "    Not found " | cmp -s - "$run_dir/search" ||
+    fail "search from an empty directory: [$(cat -A "$run_dir/search")]"
+  grep -qxF "  Resources not found! " "$run_dir/err" || fail "no 'Resources not found!' line on stderr"
+  grep -qF "Resources not found" "$run_dir/out" && fail "'Resources not found!' went to stdout"
+fi
+# The game runs without its data: its gauges are drawn.
+[ -f "$run_dir/first.bmp" ] && expect_pixel "game without data" "$run_dir/first.bmp" 12 12 "$red"
+# f shows the game on the whole screen (SDL maps a window of the screen's size) and takes it back.
+[ "$(full_screen_windows)" -eq 0 ] || fail "full screen before f"
+key f
+sleep 0.7
+[ "$(full_screen_windows)" -eq 1 ] || fail "f did not go full screen"
+key f
+sleep 0.7
+[ "$(full_screen_windows)" -eq 0 ] || fail "f again did not leave full screen"
+close_window
+expect_thanks "closing the window"
+
+# ---- where the samples are looked for ---------------------------------------------------------------
+
+mkdir -p "$work/samples/sounds" "$work/samples/bare"
+cp "$src"/data/*.ogg "$work/samples/sounds/"
+for f in "$src"/data/*.ogg; do cp "$f" "$work/samples/bare/x_$(basename "$f")"; done
+
+# name | arguments | data/ below the working directory | search lines, | between
+search_cases=(
+  "data below the working directory||yes|  Looking in data/"
+  "a directory given|-dir $work/samples/sounds/|yes|  Looking in $work/samples/sounds/"
+  "a bare prefix|-dir $work/samples/bare/x_|no|  Looking in $work/samples/bare/x_"
+  "a wrong directory|-dir $work/samples/|yes|  Looking in $work/samples/|    Not found "
+  "no sound: no search|-noaudio|yes|"
+  "no sound with a directory|-noaudio -dir $work/nowhere/|no|"
+)
+n=0
+for entry in "${search_cases[@]}"; do
+  IFS='|' read -r name args with_data want <<<"$entry"
+  n=$((n + 1))
+  mkdir -p "$work/search$n"
+  [ "$with_data" = yes ] && cp -r "$src/data" "$work/search$n/data"
+  # shellcheck disable=SC2086
+  launch "search$n" $args
+  close_window
+  expect_thanks "$name"
+  grep -o '  Looking in .*\|    Not found .*' "$run_dir/out" >"$run_dir/search"
+  if [ -z "$want" ]; then
+    [ -s "$run_dir/search" ] && fail "$name: searched anyway: [$(cat "$run_dir/search")]"
+  else
+    tr '|' '\n' <<<"$want" | cmp -s - "$run_dir/search" || fail "$name: search lines [$(cat -A "$run_dir/search")]"
+  fi
+  case "$want" in
+    *"Not found"*) grep -qxF "  Resources not found! " "$run_dir/err" || fail "$name: no 'Resources not found!'" ;;
+    *) grep -qF "Resources not found" "$run_dir/err" && fail "$name: 'Resources not found!' though found" ;;
+  esac
+done
+
+# ---- a width of 0 ------------------------------------------------------------------------------------
+
+# SDL reads 0 as the display's width; the overlay is laid out for the size the window really has.
+launch zero -width 0 -height 500
+geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "1024x500" ] || fail "-width 0 -height 500: window is $geometry, wanted the display's 1024 x 500"
+if shot zero_help; then
+  [ "$(help_pixels "$run_dir/zero_help.bmp")" -gt 500 ] || fail "-width 0: no help text at the window's bottom"
+  [ "$(count "$run_dir/zero_help.bmp" "$white" 522 380 1000 490)" -gt 500 ] ||
+    fail "-width 0: the controls are not beside the middle of the real width"
+fi
+close_window
+expect_thanks "-width 0"
+
+# ---- play: help, bars, pictures, resizing, quitting -------------------------------------------------
+
+# The first level here is all open space: eight empty blocks, so the picture shows the clear colour.
+mkdir -p "$work/open"
+cp "$src"/data/*.ogg "$work/open/"
+printf '\001\003\003\003\003\003\003\003\003' >"$work/open/level_easy1"
+launch play -width 1024x -height 700 -dir "$work/open/"
+geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "1024x700" ] || fail "-width 1024x -height 700: window is $geometry"
+
+# The help is up from the start; h hides it, h again brings it back.
+shot help_start
+key h
+shot help_hidden
+key h
+shot help_back
+# Six keys that nobody uses call it up again, the sixth and not the fifth. (The same key twice in a
+# row from xdotool comes so fast that SDL takes it for the keyboard's own repeat and drops it.)
+key h
+key k j k j k
+shot five_keys
+key u
+shot six_keys
+for picture in help_start help_back six_keys; do
+  [ -f "$run_dir/$picture.bmp" ] && [ "$(help_pixels "$run_dir/$picture.bmp")" -gt 500 ] ||
+    fail "$picture: no help text in the picture"
+done
+for picture in help_hidden five_keys; do
+  [ -f "$run_dir/$picture.bmp" ] && [ "$(help_pixels "$run_dir/$picture.bmp")" -eq 0 ] ||
+    fail "$picture: help text in the picture"
+done
+
+# A picture is the frame on screen: the window's size, the open space and the two gauges.
+if [ -f "$run_dir/help_hidden.bmp" ]; then
+  picture=$run_dir/help_hidden.bmp
+  [ "$(u32 "$picture" 18)x$(u32 "$picture" 22)" = "1024x700" ] || fail "picture size is not the window's"
+  expect_pixel "time gauge" "$picture" 12 12 "$red"
+  expect_pixel "health gauge" "$picture" 12 32 "$green"
+  expect_pixel "between the gauges" "$picture" 12 22 "$blue"
+  expect_pixel "open space" "$picture" 1000 690 "$blue"
+fi
+
+# A resized window is drawn at its new size.
+xdotool windowsize "$wid" 640 480 2>/dev/null
+sleep 0.5
+if shot resized; then
+  picture=$run_dir/resized.bmp
+  [ "$(u32 "$picture" 18)x$(u32 "$picture" 22)" = "640x480" ] || fail "picture after resizing is not 640x480"
+  expect_pixel "time gauge after resizing" "$picture" 12 12 "$red"
+fi
+
+# F11 records every frame from number 1 until F11 again; a second recording numbers from 1 again.
+key F11
+sleep 0.5
+key F11
+sleep 0.3
+frames=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | sed 's/.*_\([0-9]*\)\.bmp/\1/' | sort -n)
+last=$(tail -1 <<<"$frames")
+[ -n "$last" ] && [ "$(head -1 <<<"$frames")" = 1 ] && [ "$(wc -l <<<"$frames")" -eq "$last" ] ||
+  fail "recording did not write frames 1 to n: [$(tr '\n' ' ' <<<"$frames")]"
+touch -d '2000-01-01' "$run_dir"/drennik_screenshot_1.bmp
+key F11
+sleep 0.3
+key F11
+sleep 0.3
+[ "$(stat -c %Y "$run_dir/drennik_screenshot_1.bmp")" -gt 946684800 ] || fail "second recording did not start at 1"
+rm -f "$run_dir"/drennik_screenshot_*.bmp
+
+key Escape
+finish
+expect_thanks "Escape"
+
+[ "$failures" -eq 0 ] && echo "shell_e2e_test: all passed"
+exit $((failures > 0))

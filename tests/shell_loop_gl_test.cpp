@@ -1,0 +1,341 @@
+// shell_loop_gl_test.cpp: the frame loop driven by real SDL events: global keys, help, pictures, levels,
+// quitting.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/audio.h"
+#include "game/game.h"
+#include "gl_fixture.h"
+#include "present/font_ogl.h"
+#include "present/particles.h"
+#include "shell/config.h"
+#include "shell/main.h"
+#include "shell/main_loop.h"
+#include "shell/tweak.h"
+#include "shell/util.h"
+#include "world/cube.h"
+#include "world/map.h"
+
+namespace {
+
+using drennik::Game;
+using drennik::Mainloop;
+
+SDL_Event key_event(SDLKey symbol) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = symbol;
+  return event;
+}
+
+void press(SDLKey symbol) {
+  SDL_Event event = key_event(symbol);
+  SDL_PushEvent(&event);
+}
+
+void drain() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+// White text pixels (the help's colour) in the help's left block near the bottom of a picture.
+int help_pixels(const std::string& file) {
+  SDL_Surface* picture = SDL_LoadBMP(file.c_str());
+  if (!picture) return -1;
+  int white = 0;
+  SDL_LockSurface(picture);
+  for (int y = picture->h - 120; y < picture->h - 10; ++y)
+    for (int x = 10; x < 300; ++x) {
+      const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch +
+                      x * picture->format->BytesPerPixel;
+      Uint32 value = 0;
+      for (int b = 0; b < picture->format->BytesPerPixel; ++b) value |= static_cast<Uint32>(p[b]) << (8 * b);
+      Uint8 r, g, b;
+      SDL_GetRGB(value, picture->format, &r, &g, &b);
+      if (r == 250 && g == 250 && b == 250) ++white;
+    }
+  SDL_UnlockSurface(picture);
+  SDL_FreeSurface(picture);
+  return white;
+}
+
+// Each test runs in an empty working directory of its own, where the pictures land, with a fresh
+// 800 x 600 window, the lights of the game and a first game as start-up leaves them.
+class Loop : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/drennik_loop_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_TRUE(drennik::setmode(testgl::width, testgl::height, false));
+    // The first level is all open space (eight empty blocks), so a frame shows the clear colour.
+    const char open_level[] = {1, 3, 3, 3, 3, 3, 3, 3, 3};
+    std::ofstream(dir + "/level_easy1", std::ios::binary).write(open_level, sizeof open_level);
+    drennik::Map::set_path(dir + "/");
+    Font_ogl::genlist();
+    drennik::Particles::load("");
+    drennik::Cube::gen_dl();
+    drennik::light();
+    drain();
+    if (drennik::Config::record()) drennik::Config::toggle_record();
+    loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+  }
+  void TearDown() override {
+    loop.reset();
+    drain();
+    if (drennik::Config::record()) drennik::Config::toggle_record();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+  }
+
+  // One pass; false once the loop has ended.
+  bool pass() { return loop->pass(); }
+
+  // A picture of the next frame, as F10 takes it; its file name.
+  std::string picture() {
+    for (const std::string& old : pictures()) std::remove(old.c_str());
+    press(SDLK_F10);
+    EXPECT_TRUE(pass());
+    const std::vector<std::string> taken = pictures();
+    return taken.size() == 1 ? taken[0] : "";
+  }
+
+  // The pictures in the working directory, by name.
+  static std::vector<std::string> pictures() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().extension() == ".bmp") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir;
+  std::filesystem::path previous;
+  std::unique_ptr<Mainloop> loop;
+};
+
+TEST_F(Loop, HelpIsUpForItsFramesFromTheStart) {
+  const int frames = Tweak::helptime_i();
+  EXPECT_EQ(loop->help_frames_left(), frames);
+  EXPECT_GT(help_pixels(picture()), 500);
+  EXPECT_EQ(loop->help_frames_left(), frames - 1);
+  for (int i = 2; i < frames; ++i) ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->help_frames_left(), 1);
+  EXPECT_GT(help_pixels(picture()), 500) << "the last help frame";
+  EXPECT_EQ(loop->help_frames_left(), 0);
+  EXPECT_EQ(help_pixels(picture()), 0) << "the first frame after the help";
+}
+
+// Keys as a player presses them, one pass after each, and what the help does.
+TEST_F(Loop, HelpKeysAndUnusedKeys) {
+  struct Case {
+    const char* name;
+    std::vector<SDLKey> keys;
+    bool help_shown;
+    unsigned unhandled_after;
+  };
+  const Case cases[] = {
+      {"h hides it in the same frame", {SDLK_h}, false, 0},
+      {"h again shows it from the next frame", {SDLK_h, SDLK_h}, true, 0},
+      {"F1 is the same key", {SDLK_F1, SDLK_F1}, true, 0},
+      {"F1 hides it as well", {SDLK_F1}, false, 0},
+      {"five unused keys are not enough", {SDLK_h, SDLK_k, SDLK_j, SDLK_k, SDLK_u, SDLK_k}, false, 5},
+      {"the sixth calls it up", {SDLK_h, SDLK_k, SDLK_j, SDLK_k, SDLK_u, SDLK_k, SDLK_g}, true, 0},
+      {"the game's keys are not unused",
+       {SDLK_h, SDLK_a, SDLK_d, SDLK_s, SDLK_w, SDLK_UP, SDLK_DOWN},
+       false,
+       0},
+      {"nor the arrows aside",
+       {SDLK_h, SDLK_LEFT, SDLK_RIGHT, SDLK_LEFT, SDLK_RIGHT, SDLK_LEFT, SDLK_RIGHT},
+       false,
+       0},
+      {"nor the global keys", {SDLK_h, SDLK_r, SDLK_r, SDLK_v, SDLK_v, SDLK_F11, SDLK_F11}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    for (SDLKey symbol : c.keys) {
+      press(symbol);
+      ASSERT_TRUE(pass());
+    }
+    EXPECT_EQ(loop->help_frames_left() != 0, c.help_shown);
+    EXPECT_EQ(loop->unhandled_keys(), c.unhandled_after);
+    const std::string shown = picture();
+    EXPECT_EQ(help_pixels(shown) > 500, c.help_shown);
+    EXPECT_EQ(help_pixels(shown) == 0, !c.help_shown);
+  }
+}
+
+TEST_F(Loop, GlobalKeysFlipTheirSettings) {
+  const int reverse = drennik::Config::mouse_reverse();
+  const bool sound = drennik::Audio::is_on();
+  const bool locked = drennik::ismouselocked();
+  for (SDLKey symbol : {SDLK_r, SDLK_v, SDLK_m}) press(symbol);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(drennik::Config::mouse_reverse(), -reverse);
+  EXPECT_NE(drennik::Audio::is_on(), sound);
+  EXPECT_NE(drennik::ismouselocked(), locked);
+  for (SDLKey symbol : {SDLK_r, SDLK_v, SDLK_m}) press(symbol);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(drennik::Config::mouse_reverse(), reverse);
+  EXPECT_EQ(drennik::Audio::is_on(), sound);
+  EXPECT_EQ(drennik::ismouselocked(), locked);
+}
+
+// The picture is the frame the swap shows: the open space and the two full gauges at their places.
+TEST_F(Loop, F10SavesTheFrameBeingShown) {
+  press(SDLK_h);
+  const std::string file = picture();
+  ASSERT_FALSE(file.empty());
+  SDL_Surface* shot = SDL_LoadBMP(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 800);
+  EXPECT_EQ(shot->h, 600);
+  auto at = [shot](int x, int y) {
+    const auto* p =
+        static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel;
+    Uint8 r, g, b;
+    SDL_GetRGB(p[0] | p[1] << 8 | p[2] << 16, shot->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  EXPECT_EQ(at(400, 590), (std::vector<int>{26, 26, 255})) << "open space";
+  EXPECT_EQ(at(12, 12), (std::vector<int>{250, 0, 0})) << "time gauge";
+  EXPECT_EQ(at(12, 32), (std::vector<int>{0, 250, 0})) << "health gauge";
+  EXPECT_EQ(at(12, 22), (std::vector<int>{26, 26, 255})) << "between the gauges";
+  SDL_FreeSurface(shot);
+}
+
+// F11 saves every frame from number 1; stopping and starting again numbers from 1 once more.
+TEST_F(Loop, RecordingNumbersFramesFromOneEachTime) {
+  press(SDLK_F11);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->record_frame(), 3u);
+  press(SDLK_F11);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->record_frame(), 0u);
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp", "drennik_screenshot_2.bmp",
+                                                  "drennik_screenshot_3.bmp"}));
+  for (const std::string& old : pictures()) std::remove(old.c_str());
+  press(SDLK_F11);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"}));
+}
+
+// After a failed mode change there is no surface: the keys that need one do nothing, and the loop goes on.
+TEST_F(Loop, WithoutAWindowFullScreenPicturesAndRecordingWait) {
+  testing::internal::CaptureStderr();
+  SDL_Event resize{};
+  resize.type = SDL_VIDEORESIZE;
+  resize.resize.w = -5;
+  resize.resize.h = 400;
+  SDL_PushEvent(&resize);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("SDL_SetVideoMode error -5x400 0  ", 0), 0u);
+  ASSERT_EQ(drennik::screen, nullptr);
+  for (SDLKey symbol : {SDLK_f, SDLK_F10, SDLK_F11}) press(symbol);
+  ASSERT_TRUE(pass());
+  ASSERT_TRUE(pass());
+  EXPECT_TRUE(pictures().empty());
+  EXPECT_EQ(loop->record_frame(), 0u);
+
+  resize.resize.w = 640;
+  resize.resize.h = 480;
+  SDL_PushEvent(&resize);
+  ASSERT_TRUE(pass());
+  ASSERT_NE(drennik::screen, nullptr);
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"})) << "recording goes on";
+}
+
+TEST_F(Loop, AResizeOpensAWindowOfTheNewSize) {
+  ASSERT_TRUE(drennik::setmode(800, 600, true));
+  SDL_Event resize{};
+  resize.type = SDL_VIDEORESIZE;
+  resize.resize.w = 640;
+  resize.resize.h = 480;
+  SDL_PushEvent(&resize);
+  ASSERT_TRUE(pass());
+  ASSERT_NE(drennik::screen, nullptr);
+  EXPECT_EQ(drennik::screen->w, 640);
+  EXPECT_EQ(drennik::screen->h, 480);
+  EXPECT_EQ(drennik::screen->flags & SDL_FULLSCREEN, 0u);
+  EXPECT_EQ(drennik::Config::dx(), 640u);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 640);
+  EXPECT_EQ(viewport[3], 480);
+}
+
+TEST_F(Loop, ClosingTheWindowEndsTheLoopWithTheGameLeftAlone) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(pass());
+  EXPECT_NE(loop->game(), nullptr);
+}
+
+TEST_F(Loop, EscapeInPlayEndsTheLoop) {
+  press(SDLK_ESCAPE);
+  EXPECT_FALSE(pass());
+}
+
+// The first tick hands over all the time since SDL started, start-up included.
+TEST_F(Loop, FirstTickCountsFromTheStartOfSdl) {
+  const Uint32 before = SDL_GetTicks();
+  ASSERT_TRUE(pass());
+  const Uint32 after = SDL_GetTicks();
+  EXPECT_GE(loop->game()->get_elapsed(), before);
+  EXPECT_LE(loop->game()->get_elapsed(), after);
+}
+
+// l clears the level in the game; the loop builds the next one from it and n starts over at once.
+TEST_F(Loop, NextLevelAndNewGame) {
+  ASSERT_EQ(loop->game()->get_level(), 1);
+  press(SDLK_l);
+  ASSERT_TRUE(pass());
+  ASSERT_NE(loop->game(), nullptr);
+  EXPECT_EQ(loop->game()->get_level(), 2);
+  EXPECT_TRUE(loop->game()->inprogress());
+  EXPECT_EQ(loop->game()->get_elapsed(), 0u) << "the new level is first ticked in the next frame";
+  press(SDLK_l);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->game()->get_level(), 3);
+
+  SDL_Event n = key_event(SDLK_n);
+  ASSERT_TRUE(loop->handle(n));
+  EXPECT_EQ(loop->game()->get_level(), 1);
+  EXPECT_EQ(loop->game()->get_elapsed(), 0u);
+}
+
+// A lost level, once acknowledged, is dropped: one cleared frame with no game, then level 1 again.
+TEST_F(Loop, ALostLevelStartsOverAfterOneEmptyFrame) {
+  press(SDLK_l);
+  ASSERT_TRUE(pass());
+  ASSERT_EQ(loop->game()->get_level(), 2);
+  loop->game()->tick(Tweak::timeleft_i() + 1);
+  ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
+  loop->game()->tick(Tweak::fin_i() + 1);
+  press(SDLK_SPACE);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->game(), nullptr);
+  ASSERT_TRUE(pass());
+  ASSERT_NE(loop->game(), nullptr);
+  EXPECT_EQ(loop->game()->get_level(), 1);
+  EXPECT_EQ(loop->game()->get_elapsed(), 0u) << "the frame that made it did not tick it";
+}
+
+}  // namespace
