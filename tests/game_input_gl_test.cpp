@@ -1,7 +1,13 @@
 // game_input_gl_test.cpp: keys, clicks and mouse motion on a real level, and the held movement keys.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -9,6 +15,7 @@
 #include "game_level.h"
 #include "gl_fixture.h"
 #include "shell/config.h"
+#include "shell/tweak.h"
 #include "shell/util.h"
 
 namespace drennik {
@@ -205,10 +212,8 @@ TEST(GameInput, PositionAndCollisionPrintouts) {
 
   // Just inside a wall.
   game->get_player()->set_pos(C3_tpl<float>(40, 40, 40));
-  const gametest::WallAhead wall = gametest::wall_near(*game);
-  ASSERT_TRUE(wall.found);
-  game->get_player()->set_pos(wall.free);
-  game->get_player()->get_position().set_rotation(wall.rotation);
+  gametest::WallAhead wall;
+  ASSERT_TRUE(gametest::face_wall(*game, &wall));
   game->get_player()->get_position().move_forward(1);  // 0.3 ahead: into the wall
   game->get_player()->set_pos(game->get_player()->get_position().nextpos());
   testing::internal::CaptureStdout();
@@ -292,6 +297,38 @@ TEST(GameInput, HeldKeysOnAnEndScreenMoveNothing) {
   }
   game->tick(16);
   EXPECT_EQ(game->get_player()->get_pos(), start);
+}
+
+// Out of the editor the edit keys are taken and change nothing, while F2 still saves.
+TEST(GameInput, EditKeysDoNothingInPlayButF2Saves) {
+  ASSERT_EQ(Tweak::editmode_i(), 0);
+  char* cwd = getcwd(nullptr, 0);
+  const std::string home = cwd;
+  std::free(cwd);
+  char dir[] = "/tmp/drennik_play_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  ASSERT_EQ(chdir(dir), 0);
+  ASSERT_EQ(mkdir("backup", 0755), 0);
+  {
+    auto game = game_at(2);
+    // Even with a block picked by hand, the keys leave the tree alone.
+    gametest::game_view();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    game->draw();
+    game->get_map().select(400, 300);
+    ASSERT_NE(game->get_map().get_selected().get_current(), nullptr);
+    for (SDLKey k : {SDLK_1, SDLK_2, SDLK_3, SDLK_4}) EXPECT_TRUE(game->handle_event(key(k)));
+    EXPECT_TRUE(game->handle_event(key(SDLK_F2)));
+    EXPECT_EQ(game->get_state(), STATE_PLAYING);
+  }
+  std::ifstream saved("save", std::ios::binary);
+  std::ifstream shipped(testgl::source_dir() + "/data/level_easy2", std::ios::binary);
+  const std::string a((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  const std::string b((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(chdir(home.c_str()), 0);
+  std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 // A real key press through SDL's queue: pushed, pumped and read back as the main loop does.

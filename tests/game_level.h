@@ -88,4 +88,13 @@ inline WallAhead wall_near(drennik::Game& game) {
   return best;
 }
 
+// Puts the probe right before the nearest wall, facing it; false when no wall was found.
+inline bool face_wall(drennik::Game& game, WallAhead* wall) {
+  *wall = wall_near(game);
+  if (!wall->found) return false;
+  game.get_player()->set_pos(wall->free);
+  game.get_player()->get_position().set_rotation(wall->rotation);
+  return true;
+}
+
 }  // namespace gametest

@@ -1,7 +1,13 @@
 // game_rules_gl_test.cpp: a real level's rules: the way out, time and health, the end delay, level order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "game/game.h"
@@ -125,10 +131,8 @@ TEST(GameRules, TimeOutAloneLoses) {
 // Real wall contacts: the probe pushes into the nearest wall frame after frame.
 TEST(GameRules, FiftyWallContactsLoseTheLevel) {
   auto game = game_at(1);
-  const gametest::WallAhead wall = gametest::wall_near(*game);
-  ASSERT_TRUE(wall.found);
-  game->get_player()->set_pos(wall.free);
-  game->get_player()->get_position().set_rotation(wall.rotation);
+  gametest::WallAhead wall;
+  ASSERT_TRUE(gametest::face_wall(*game, &wall));
   for (int contact = 1; contact <= 50; ++contact) {
     game->action(ACTION_FORWARD);
     // A second mark in the same frame still makes only one contact.
@@ -143,10 +147,8 @@ TEST(GameRules, FiftyWallContactsLoseTheLevel) {
 
 TEST(GameRules, OppositeMarksNextToAWallMakeNoContact) {
   auto game = game_at(1);
-  const gametest::WallAhead wall = gametest::wall_near(*game);
-  ASSERT_TRUE(wall.found);
-  game->get_player()->set_pos(wall.free);
-  game->get_player()->get_position().set_rotation(wall.rotation);
+  gametest::WallAhead wall;
+  ASSERT_TRUE(gametest::face_wall(*game, &wall));
   for (int frame = 0; frame < 10; ++frame) {
     game->action(ACTION_FORWARD);
     game->action(ACTION_BACKWARD);
@@ -230,6 +232,69 @@ TEST(GameRules, ParticlesLieOnSolidFaces) {
       EXPECT_LE(p.position.z, 1);
     }
   }
+}
+
+// Hand-made levels, played as the edited level (any level past the sixth loads "save").
+class HandMadeLevel : public testing::Test {
+ protected:
+  void TearDown() override {
+    gametest::use_shipped_levels();
+    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+  }
+  std::unique_ptr<Game> play(const std::vector<unsigned char>& bytes) {
+    char name[] = "/tmp/drennik_level_XXXXXX";
+    EXPECT_NE(mkdtemp(name), nullptr);
+    dir = name;
+    std::ofstream(dir + "/save", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto sixth = game_at(6);
+    Map::set_path(dir + "/");
+    return std::make_unique<Game>(sixth.get(), DIFFI_NORMAL);
+  }
+  std::string dir;
+};
+
+TEST_F(HandMadeLevel, AnEmptyLevelGetsNoParticles) {
+  // The root split into eight empty leaves.
+  auto game = play({0x01, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03});
+  ASSERT_EQ(game->get_level(), 7);
+  for (int i = 0; i < 2000; ++i) game->addparticle();
+  game->tick(5000);
+  EXPECT_EQ(game->get_particles().size(), 0u);
+  EXPECT_TRUE(game->isvalid(C3_tpl<float>(40, 40, 40)));
+}
+
+// One solid leaf at the origin corner: every attempt lands, on one of its six faces, spread evenly.
+TEST_F(HandMadeLevel, EveryAttemptOnASingleSolidLeafLands) {
+  auto game = play({0x01, 0x02, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03});
+  EXPECT_FALSE(game->isvalid(C3_tpl<float>(20, 20, 20)));
+  EXPECT_TRUE(game->isvalid(C3_tpl<float>(60, 60, 60)));
+  game->tick(500);
+  EXPECT_EQ(game->get_particles().size(), 150u) << "one burst, 150 attempts, none lost";
+  for (int i = 0; i < 5850; ++i) game->addparticle();
+  ASSERT_EQ(game->get_particles().size(), 6000u);
+  int faces[6] = {0, 0, 0, 0, 0, 0};  // y = 0.5, y = 0, x = 0, x = 0.5, z = 0, z = 0.5
+  double sum_u = 0;
+  for (const Particle& p : game->get_particles().list()) {
+    const C3_tpl<float> q = p.position;
+    ASSERT_TRUE(q.x >= 0 && q.x <= 0.5f && q.y >= 0 && q.y <= 0.5f && q.z >= 0 && q.z <= 0.5f) << q;
+    int on = -1;
+    if (q.y == 0.5f) on = 0;
+    if (q.y == 0) on = 1;
+    if (q.x == 0) on = 2;
+    if (q.x == 0.5f) on = 3;
+    if (q.z == 0) on = 4;
+    if (q.z == 0.5f) on = 5;
+    ASSERT_NE(on, -1) << q << " is on no face";
+    ++faces[on];
+    sum_u += (on == 2 || on == 3) ? q.y : q.x;
+  }
+  for (int f = 0; f < 6; ++f) {
+    EXPECT_GT(faces[f], 850) << "face " << f;
+    EXPECT_LT(faces[f], 1150) << "face " << f;
+  }
+  // The point on a face is uniform: its first coordinate averages a quarter (half the edge of 0.5).
+  EXPECT_NEAR(sum_u / 6000, 0.25, 0.01);
 }
 
 TEST(GameRules, AClickOnlyCountsAfterTheEndDelay) {
