@@ -23,33 +23,18 @@
 #include "shell/main_loop.h"
 #include "shell/tweak.h"
 #include "shell/util.h"
+#include "shell_events.h"
 #include "world/cube.h"
 #include "world/map.h"
 
 namespace {
 
+using shelltest::drain;
+using shelltest::key_event;
+using shelltest::press;
+
 using drennik::Game;
 using drennik::Mainloop;
-
-SDL_Event key_event(SDLKey symbol) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = symbol;
-  return event;
-}
-
-void press(SDLKey symbol) {
-  SDL_Event event = key_event(symbol);
-  SDL_PushEvent(&event);
-}
-
-void drain() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-  }
-}
 
 // White text pixels (the help's colour) in the help's left block near the bottom of a picture.
 int help_pixels(const std::string& file) {

@@ -11,29 +11,13 @@
 #include "gl_fixture.h"
 #include "shell/config.h"
 #include "shell/main.h"
+#include "shell_events.h"
 
 namespace {
 
-void drain() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-  }
-}
-
-SDL_Event key_event(SDLKey symbol) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = symbol;
-  return event;
-}
-
-SDL_Event typed(Uint8 type) {
-  SDL_Event event{};
-  event.type = type;
-  return event;
-}
+using shelltest::drain;
+using shelltest::key_event;
+using shelltest::typed;
 
 std::vector<GLfloat> projection() {
   std::vector<GLfloat> m(16);
