@@ -17,9 +17,12 @@
 
 #include "bench_window.h"
 #include "game/game.h"
+#include "present/font_ogl.h"
+#include "present/particles.h"
 #include "shell/main.h"
 #include "shell/main_loop.h"
 #include "world/cube.h"
+#include "world/map.h"
 
 extern char** environ;
 
@@ -115,6 +118,10 @@ void BM_FirstLevelToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
+  // What start-up has done by then.
+  Font_ogl::genlist();
+  drennik::Map::set_path(data_dir());
+  drennik::Particles::load(data_dir());
   drennik::Cube::gen_dl();
   drennik::light();
   for (auto _ : state) {
