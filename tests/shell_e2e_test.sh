@@ -44,6 +44,18 @@ launch() {
   [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
 }
 
+# wait_for COMMAND...: up to 10 s until the command succeeds.
+wait_for() {
+  local i
+  for i in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+newer_than_2000() { [ "$(stat -c %Y "$1")" -gt 946684800 ]; }
+
 key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
 
 # finish: waits for the game to end by itself (up to 10 s); sets status.
@@ -287,19 +299,18 @@ fi
 
 # F11 records every frame from number 1 until F11 again; a second recording numbers from 1 again.
 key F11
-sleep 0.5
+wait_for test -f "$run_dir/drennik_screenshot_3.bmp"
 key F11
-sleep 0.3
+sleep 0.5
 frames=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | sed 's/.*_\([0-9]*\)\.bmp/\1/' | sort -n)
 last=$(tail -1 <<<"$frames")
 [ -n "$last" ] && [ "$(head -1 <<<"$frames")" = 1 ] && [ "$(wc -l <<<"$frames")" -eq "$last" ] ||
   fail "recording did not write frames 1 to n: [$(tr '\n' ' ' <<<"$frames")]"
 touch -d '2000-01-01' "$run_dir"/drennik_screenshot_1.bmp
 key F11
-sleep 0.3
+wait_for newer_than_2000 "$run_dir/drennik_screenshot_1.bmp"
 key F11
-sleep 0.3
-[ "$(stat -c %Y "$run_dir/drennik_screenshot_1.bmp")" -gt 946684800 ] || fail "second recording did not start at 1"
+newer_than_2000 "$run_dir/drennik_screenshot_1.bmp" || fail "second recording did not start at 1"
 rm -f "$run_dir"/drennik_screenshot_*.bmp
 
 key Escape
