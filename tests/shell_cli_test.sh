@@ -75,6 +75,8 @@ mode_cases=(
   "no leading digit keeps the value before|-width 640 -width x5|640x600 0"
   "no leading digit keeps the default|-width x5 -height 480|800x480 0"
   "the last value wins|-height 300 -height 400|800x400 0"
+  "a number too large keeps the value before|-width 4294967296|800x600 0"
+  "a negative width reaches SDL, which refuses it|-width -5|-5x600 0"
   "other options pass|-noaudio -dir /nowhere/ -height 500|800x500 0"
 )
 for entry in "${mode_cases[@]}"; do
