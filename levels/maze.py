@@ -1,41 +1,67 @@
 #!/usr/bin/env python3
-# maze.py: writes level_so.lvl, a maze carved by a seeded depth-first walk.
-# Usage: python3 maze.py SEED TARGET > level_so.lvl  (the shipped maze: seed 1, target 18 chambers;
-# the way out is put in the side wall of the chamber whose distance from the start is nearest TARGET).
+# maze.py: writes level_so.lvl: corridors of a seeded random maze, walled only where they run.
+# Usage: python3 maze.py SEED TARGET BRANCH MIX > level_so.lvl; the shipped level is seed 5, target 22,
+# branch 2, mix 0.7: the way out opens from the side place nearest TARGET steps from the start, and
+# blind passages BRANCH places deep are kept along it.
 import random, sys
-seed=int(sys.argv[1]) if len(sys.argv)>1 else 7
-NX,NY,NZ=6,4,6; P=6; OX,OY,OZ=8,34,22
-rng=random.Random(seed)
-start=(3,2,5)
-seen={start}; stack=[start]; links=set(); parent={start:None}; depth={start:0}
-while stack:
-    c=stack[-1]; x,y,z=c
-    nb=[(x+dx,y+dy,z+dz) for dx,dy,dz in [(1,0,0),(-1,0,0),(0,1,0),(0,-1,0),(0,0,1),(0,0,-1)]]
-    nb=[n for n in nb if 0<=n[0]<NX and 0<=n[1]<NY and 0<=n[2]<NZ and n not in seen]
-    if not nb: stack.pop(); continue
-    n=rng.choice(nb); seen.add(n); links.add((c,n)); parent[n]=c; depth[n]=depth[c]+1; stack.append(n)
-# exit: deepest cell on the box's side walls (not top/bottom)
-side=[c for c in depth if c[0] in (0,NX-1) or c[2] in (0,NZ-1)]
-T=int(sys.argv[2]) if len(sys.argv)>2 else 16
-ex=min(side,key=lambda c:(abs(depth[c]-T),-depth[c]))
-out=["# level_so: the last one. A maze of 6 by 4 by 6 chambers, 6.25 units inside, with one way",
-"# through it, %d chambers long, many blind ends, climbing and falling between its four floors." % (depth[ex]+1),
-"# Each line below opens two neighbouring chambers (x y z from the maze's low corner) into one.",
-"depth 6","start 36.9157 63.5921 68.64",
-"# The outer skin is a chequer of cells two deep: it glows as a thick, speckled wall, unlike the",
-"# plain walls inside, so it tells the player where the maze ends.",
-"lattice %d %d %d %d %d %d   # the skin" % (OX-1,OY-1,OZ-1,OX+NX*P+2,OY+NY*P+2,OZ+NZ*P+2),
-"solid %d %d %d %d %d %d   # the maze block inside it" % (OX+1,OY+1,OZ+1,OX+NX*P,OY+NY*P,OZ+NZ*P)]
-for (a,b) in sorted(links):
-    lo=[min(a[i],b[i]) for i in range(3)]; hi=[max(a[i],b[i]) for i in range(3)]
-    o=(OX,OY,OZ)
-    box=[o[i]+lo[i]*P+1 for i in range(3)]+[o[i]+hi[i]*P+P for i in range(3)]
-    out.append("empty %d %d %d %d %d %d   # %d %d %d and %d %d %d" % tuple(box+list(a)+list(b)))
-x,y,z=ex; o=(OX,OY,OZ)
-lo=[o[0]+x*P+1,o[1]+y*P+1,o[2]+z*P+1]; hi=[lo[0]+P-1,lo[1]+P-1,lo[2]+P-1]
-if x==0: lo[0]-=2
-elif x==NX-1: hi[0]+=2
-elif z==0: lo[2]-=2
-else: hi[2]+=2
-out.append("empty %d %d %d %d %d %d   # the way out, from chamber %d %d %d" % tuple(lo+hi+list(ex)))
+seed = int(sys.argv[1]) if len(sys.argv) > 1 else 1
+target = int(sys.argv[2]) if len(sys.argv) > 2 else 18
+branch = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+NX, NY, NZ = 6, 4, 6; P = 6; O = (8, 34, 22)
+rng = random.Random(seed)
+start = (3, 2, 5)
+# A spanning tree grown from the start, mostly from its newest place (long winding passages) and
+# now and then from any place (side passages off them).
+def around(c):
+    x, y, z = c
+    for dx, dy, dz in [(1,0,0),(-1,0,0),(0,1,0),(0,-1,0),(0,0,1),(0,0,-1)]:
+        n = (x+dx, y+dy, z+dz)
+        if 0 <= n[0] < NX and 0 <= n[1] < NY and 0 <= n[2] < NZ: yield n
+mix = float(sys.argv[4]) if len(sys.argv) > 4 else 0.7
+parent = {start: None}; depth = {start: 0}; kids = {start: []}
+growing = [start]
+while growing:
+    i = len(growing) - 1 if rng.random() < mix else rng.randrange(len(growing))
+    c = growing[i]
+    free = [n for n in around(c) if n not in parent]
+    if not free: growing.pop(i); continue
+    n = rng.choice(free)
+    parent[n] = c; depth[n] = depth[c] + 1; kids[n] = []; kids[c].append(n); growing.append(n)
+side = [c for c in depth if c[0] in (0, NX-1) or c[2] in (0, NZ-1)]
+ex = min(side, key=lambda c: (abs(depth[c] - target), -depth[c]))
+way = []
+c = ex
+while c: way.append(c); c = parent[c]
+way.reverse()
+used = set(way)
+# blind branches: from every chamber of the way, the side passages down to `branch` chambers deep
+def grow(c, left):
+    if left == 0: return
+    for k in kids[c]:
+        if k not in used:
+            used.add(k); grow(k, left - 1)
+for c in way: grow(c, branch)
+def box(c, grow_by):
+    lo = [O[i] + c[i]*P + 1 - grow_by for i in range(3)]
+    return lo + [lo[i] + P - 1 + 2*grow_by for i in range(3)]
+out = ["# level_so: the last one. Corridors, 6.25 units wide, wind through a block of 6 by 4 by 6 places,",
+       "# climbing and falling between four floors: one way out, %d places long, and blind passages off it" % len(way),
+       "# everywhere. Walls stand only along the corridors; the space around them is empty.",
+       "# Places are x y z from the block's low corner; each is walled first, then all are carved.",
+       "depth 6", "start 36.9157 63.5921 68.64"]
+for c in sorted(used):
+    out.append("solid %d %d %d %d %d %d   # walls of %d %d %d" % tuple(box(c, 1) + list(c)))
+for c in sorted(used):
+    links = [k for k in kids[c] if k in used]
+    for k in links:
+        lo = [min(box(c,0)[i], box(k,0)[i]) for i in range(3)]; hi = [max(box(c,0)[i+3], box(k,0)[i+3]) for i in range(3)]
+        out.append("empty %d %d %d %d %d %d   # %d %d %d and %d %d %d" % tuple(lo + hi + list(c) + list(k)))
+    if not links:
+        out.append("empty %d %d %d %d %d %d   # %d %d %d, a blind end" % tuple(box(c, 0) + list(c)))
+b = box(ex, 0); x, y, z = ex
+if x == 0: b[0] -= 1
+elif x == NX-1: b[3] += 1
+elif z == 0: b[2] -= 1
+else: b[5] += 1
+out.append("empty %d %d %d %d %d %d   # the way out, from %d %d %d" % tuple(b + list(ex)))
 print("\n".join(out))

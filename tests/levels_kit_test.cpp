@@ -203,6 +203,18 @@ TEST(LevelKit, NearShareCountsParticlesWithinTenUnits) {
         levelkit::simulate_detector(source.voxels, levelkit::cell_sampler(source.voxels), c.way, 20000, 5);
     EXPECT_NEAR(l.near_share(), c.near, 1e-6);
   }
+  // Seen from in front of its south face only that face's particles are in sight; from behind a
+  // wall, none.
+  const levelkit::Landing front = levelkit::simulate_detector(
+      source.voxels, levelkit::cell_sampler(source.voxels), {{35, 35, 60}, {35, 35, 90}}, 60000, 5);
+  EXPECT_NEAR(front.seen_share(), 1.0f / 6.0f, 0.01);
+  levelkit::Source walled;
+  ASSERT_TRUE(levelkit::parse_source("depth 3\nsolid 3 3 3 4 4 4\nsolid 2 2 5 6 6 6\n", "t", walled, error));
+  const levelkit::Landing behind = levelkit::simulate_detector(
+      walled.voxels, levelkit::cell_sampler(walled.voxels), {{35, 35, 60}, {35, 35, 90}}, 60000, 5);
+  EXPECT_EQ(behind.landed, 60000);
+  EXPECT_GT(behind.visible, 0);
+  EXPECT_EQ(behind.seen, 0);
   EXPECT_FLOAT_EQ(levelkit::distance_to_path({40, 0, 0}, {{0, 0, 0}, {10, 0, 0}}), 30.0f);
   EXPECT_FLOAT_EQ(levelkit::distance_to_path({5, 4, 0}, {{0, 0, 0}, {10, 0, 0}}), 4.0f);
 }

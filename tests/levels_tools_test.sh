@@ -31,13 +31,13 @@ grep -qx 'start 40 40 40: free' "$work/report" || fail "start line"
 grep -q '^leaves per depth: 0:0 1:0 2:' "$work/report" || fail "leaves line"
 grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns$' "$work/report" || fail "way out line"
 grep -qx 'straight line out of the start: no' "$work/report" || fail "straight line"
-grep -qE '^detector: 20000 attempts, [0-9]+ particles, [0-9.]+ % visible, [0-9.]+ % within 10 units of the way out$' \
+grep -qE '^detector: 20000 attempts, [0-9]+ particles, [0-9.]+ % visible, [0-9.]+ % within 10 units of the way out, [0-9.]+ % in sight of the start$' \
   "$work/report" || fail "detector line"
 grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/report" || fail "slice title"
 [ "$(grep -c 'S' <(sed -n '/^slice/,$p' "$work/report" | tail -n +2))" -eq 1 ] || fail "one S in the slice"
 
 # A start inside a wall, and a file that is not there.
-"$bin/levelinspect" -start 35 30 35 -attempts 10 "$src/data/level_easy1" | grep -qx 'start 35 30 35: blocked' \
+"$bin/levelinspect" -start 33 40 40 -attempts 10 "$src/data/level_easy1" | grep -qx 'start 33 40 40: blocked' \
   || fail "blocked start"
 "$bin/levelinspect" "$work/none" 2> "$work/err" > /dev/null
 [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/none: cannot be read" ] || fail "missing file: $(cat "$work/err")"

@@ -1,6 +1,7 @@
 // figures.cpp: the detector run many times over, rays out of the start, distance to the way out.
 #include "levelkit/figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -84,10 +85,28 @@ Landing simulate_detector(const Voxels& cells, const Sampler& pick, const std::v
     face_point(face, r1, r2, u, normal);
     const C3_tpl<float> world = (a.corner + u * a.size) * k;
     ++out.landed;
-    if (open_inside(cells, world + normal * hair)) ++out.visible;
     if (!way.empty() && distance_to_path(world, way) <= near_distance) ++out.near;
+    if (!open_inside(cells, world + normal * hair)) continue;
+    ++out.visible;
+    if (!way.empty() && dot(way[0] - world, normal) > 0 &&
+        line_of_sight(cells, way[0], world + normal * hair))
+      ++out.seen;
   }
   return out;
+}
+
+bool line_of_sight(const Voxels& cells, C3_tpl<float> a, C3_tpl<float> b) {
+  const C3_tpl<float> d = b - a;
+  const float length = std::sqrt(dot(d, d));
+  const int samples = std::max(1, static_cast<int>(std::ceil(length / 0.1f)));
+  const float c = cells.cell();
+  for (int i = 0; i <= samples; ++i) {
+    const C3_tpl<float> p = a + d * (static_cast<float>(i) / static_cast<float>(samples));
+    if (cells.at(static_cast<int>(std::floor(p.x / c)), static_cast<int>(std::floor(p.y / c)),
+                 static_cast<int>(std::floor(p.z / c))))
+      return false;
+  }
+  return true;
 }
 
 Sampler cell_sampler(const Voxels& cells) {

@@ -29,14 +29,20 @@ struct Landing {
   long landed = 0;   // attempts that put a particle down
   long visible = 0;  // particles on a face that looks into open space inside the cube
   long near = 0;     // particles within 10 units of the way out
+  long seen = 0;     // particles on a face that the start looks at with nothing solid between
   float visible_share() const { return attempts ? static_cast<float>(visible) / attempts : 0; }
+  float seen_share() const { return attempts ? static_cast<float>(seen) / attempts : 0; }
   float near_share() const { return attempts ? static_cast<float>(near) / attempts : 0; }
 };
 
 // Runs the detector's attempts as the game makes them (pick, face, two numbers) and counts where
 // the particles land; shares are of all attempts. The random numbers are seeded with seed first.
+// way[0] is where the player looks from for the seen count.
 Landing simulate_detector(const Voxels& cells, const Sampler& pick, const std::vector<C3_tpl<float>>& way,
                           long attempts, unsigned seed, float near_distance = 10.0f);
+
+// Whether nothing solid lies on the straight line from a to b (sampled every 0.1 units).
+bool line_of_sight(const Voxels& cells, C3_tpl<float> a, C3_tpl<float> b);
 
 // The detector's picks from the octree the cells make, for sources that are not yet a level file:
 // at every split block the solid children and the split ones share the chances evenly.

@@ -126,7 +126,8 @@ std::string report(const Figures& f, C3_tpl<float> start) {
   out << "straight line out of the start: " << (f.straight_out ? "yes" : "no") << '\n';
   out << "detector: " << f.landing.attempts << " attempts, " << f.landing.landed << " particles, "
       << fixed(100 * f.landing.visible_share(), 1) << " % visible, " << fixed(100 * f.landing.near_share(), 1)
-      << " % within 10 units of the way out\n";
+      << " % within 10 units of the way out, " << fixed(100 * f.landing.seen_share(), 1)
+      << " % in sight of the start\n";
   return out.str();
 }
 
@@ -159,8 +160,9 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 }
 
 std::string table_header() {
-  return "| level | idea | leaves | solid % | way out | seconds | turns | visible % | near way % | bytes |\n"
-         "|---|---|---|---|---|---|---|---|---|---|";
+  return "| level | idea | leaves | solid % | way out | seconds | turns | visible % | near way % | in sight "
+         "% | bytes |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes) {
@@ -170,7 +172,7 @@ std::string table_row(const std::string& name, const std::string& idea, const Fi
   out << "| " << name << " | " << idea << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
       << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | "
       << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1) << " | "
-      << bytes << " |";
+      << fixed(100 * f.landing.seen_share(), 1) << " | " << bytes << " |";
   return out.str();
 }
 
