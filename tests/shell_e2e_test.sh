@@ -156,6 +156,8 @@ full_screen_windows() {
   echo "$n"
 }
 
+full_screen_is() { [ "$(full_screen_windows)" -eq "$1" ]; }
+
 expect_pixel() {
   local got
   got=$(pixel "$2" "$3" "$4")
@@ -187,11 +189,9 @@ fi
 # f shows the game on the whole screen (SDL maps a window of the screen's size) and takes it back.
 [ "$(full_screen_windows)" -eq 0 ] || fail "full screen before f"
 key f
-sleep 0.7
-[ "$(full_screen_windows)" -eq 1 ] || fail "f did not go full screen"
+wait_for full_screen_is 1 || fail "f did not go full screen"
 key f
-sleep 0.7
-[ "$(full_screen_windows)" -eq 0 ] || fail "f again did not leave full screen"
+wait_for full_screen_is 0 || fail "f again did not leave full screen"
 close_window
 expect_thanks "closing the window"
 
@@ -231,6 +231,15 @@ for entry in "${search_cases[@]}"; do
     *) grep -qF "Resources not found" "$run_dir/err" && fail "$name: 'Resources not found!' though found" ;;
   esac
 done
+
+# ---- full screen from the start --------------------------------------------------------------------
+
+launch fullscreen -fullscreen -noaudio
+wait_for full_screen_is 1 || fail "-fullscreen: not on the whole screen"
+key f
+wait_for full_screen_is 0 || fail "-fullscreen, then f: still on the whole screen"
+close_window
+expect_thanks "-fullscreen"
 
 # ---- a width of 0 ------------------------------------------------------------------------------------
 
