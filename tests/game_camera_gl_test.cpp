@@ -41,31 +41,31 @@ TEST(Camera, QuaternionAboutXMatchesGlRotate) {
 }
 
 TEST(Camera, RotransIsPitchThenYawThenMinusPosition) {
+  // rotrans shifts by minus the position (the camera), rotrans2 by the position itself.
+  struct Variant {
+    void (Position::*apply)() const;
+    float sign;
+    const char* name;
+  };
+  const Variant variants[] = {{&Position::rotrans, -1, "rotrans"}, {&Position::rotrans2, 1, "rotrans2"}};
   for (const View& v : views) {
-    Position p;
-    p.set_position(v.position);
-    p.set_rotation(v.rotation);
-    float mine[16], theirs[16];
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    p.rotrans();
-    modelview(mine);
-    glLoadIdentity();
-    glRotatef(v.rotation.x, 1, 0, 0);
-    glRotatef(v.rotation.y, 0, 1, 0);
-    glTranslatef(-v.position.x, -v.position.y, -v.position.z);
-    modelview(theirs);
-    expect_same_matrix(mine, theirs, "rotrans");
-
-    glLoadIdentity();
-    p.rotrans2();
-    modelview(mine);
-    glLoadIdentity();
-    glRotatef(v.rotation.x, 1, 0, 0);
-    glRotatef(v.rotation.y, 0, 1, 0);
-    glTranslatef(v.position.x, v.position.y, v.position.z);
-    modelview(theirs);
-    expect_same_matrix(mine, theirs, "rotrans2");
+    for (const Variant& variant : variants) {
+      Position p;
+      p.set_position(v.position);
+      p.set_rotation(v.rotation);
+      float mine[16], theirs[16];
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      (p.*variant.apply)();
+      modelview(mine);
+      glLoadIdentity();
+      glRotatef(v.rotation.x, 1, 0, 0);
+      glRotatef(v.rotation.y, 0, 1, 0);
+      const C3_tpl<float> shift = v.position * variant.sign;
+      glTranslatef(shift.x, shift.y, shift.z);
+      modelview(theirs);
+      expect_same_matrix(mine, theirs, variant.name);
+    }
   }
 }
 

@@ -53,7 +53,7 @@ TEST(GameDraw, GaugesShowTimeAndHealthLeft) {
   EXPECT_EQ(testgl::pixel_top(10, 30), green);
   EXPECT_EQ(testgl::pixel_top(109, 34), green);
   EXPECT_NE(testgl::pixel_top(110, 32), green);
-  EXPECT_EQ(count(red, 10, 14), 500 + 0) << "only the time bar is red in its rows";
+  EXPECT_EQ(count(red, 10, 14), 500) << "only the time bar is red in its rows";
 
   for (int i = 0; i < 10; ++i) game->action(ACTION_COLLISION);  // 20 points of health
   game->tick(45000);                                            // time left 50 %
