@@ -52,32 +52,24 @@ const std::vector<C3_tpl<float>>& points() {
   return list;
 }
 
-void BM_CollidePruned(benchmark::State& state) {
+// One query per iteration, the same points for both walks.
+template <bool full_walk>
+void BM_Collide(benchmark::State& state) {
   const Block& root = maze().get_root();
   const auto& p = points();
   std::size_t n = 0;
   int hits = 0;
   for (auto _ : state) {
-    hits += root.top_does_collide(p[n++ & 4095], 0.12f);
+    const C3_tpl<float> at = p[n++ & 4095];
+    hits += full_walk ? root.does_collide_full(at, 0.12f, Blockaddress()) : root.top_does_collide(at, 0.12f);
   }
   benchmark::DoNotOptimize(hits);
   state.counters["leaves"] = static_cast<double>(root.count_leaves());
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+void BM_CollidePruned(benchmark::State& state) { BM_Collide<false>(state); }
+void BM_CollideFullWalk(benchmark::State& state) { BM_Collide<true>(state); }
 BENCHMARK(BM_CollidePruned);
-
-void BM_CollideFullWalk(benchmark::State& state) {
-  const Block& root = maze().get_root();
-  const auto& p = points();
-  std::size_t n = 0;
-  int hits = 0;
-  for (auto _ : state) {
-    hits += root.does_collide_full(p[n++ & 4095], 0.12f, Blockaddress());
-  }
-  benchmark::DoNotOptimize(hits);
-  state.counters["leaves"] = static_cast<double>(root.count_leaves());
-  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-}
 BENCHMARK(BM_CollideFullWalk);
 
 void BM_MapRandom(benchmark::State& state) {
