@@ -101,12 +101,19 @@ std::vector<std::string> level_files() {
   return files;
 }
 
-TEST(LevelKit, CellTestAnswersAsTheMapDoes) {
+// Loads each of those files as the game does and hands over the map and its cells.
+template <typename Check>
+void each_level(Check check) {
   for (const std::string& file : level_files()) {
     SCOPED_TRACE(file);
     drennik::Map map;
     ASSERT_TRUE(levelkit::load_level(map, file));
-    const levelkit::Voxels cells = levelkit::cells_of(map.get_root());
+    check(file, map, levelkit::cells_of(map.get_root()));
+  }
+}
+
+TEST(LevelKit, CellTestAnswersAsTheMapDoes) {
+  each_level([](const std::string& file, drennik::Map& map, const levelkit::Voxels& cells) {
     std::srand(7);
     int hits = 0;
     for (int i = 0; i < 20000; ++i) {
@@ -121,7 +128,7 @@ TEST(LevelKit, CellTestAnswersAsTheMapDoes) {
       ASSERT_EQ(levelkit::collides(cells, p, r), expected) << p.x << ' ' << p.y << ' ' << p.z << " r " << r;
     }
     EXPECT_GT(hits, 0);
-  }
+  });
 }
 
 TEST(LevelKit, TreeFromCellsAndCellsFromTreeAgree) {
@@ -141,11 +148,7 @@ TEST(LevelKit, TreeFromCellsAndCellsFromTreeAgree) {
 }
 
 TEST(LevelKit, SourceSamplerPicksWhatMapRandomPicks) {
-  for (const std::string& file : level_files()) {
-    SCOPED_TRACE(file);
-    drennik::Map map;
-    ASSERT_TRUE(levelkit::load_level(map, file));
-    const levelkit::Voxels cells = levelkit::cells_of(map.get_root());
+  each_level([](const std::string&, drennik::Map& map, const levelkit::Voxels& cells) {
     const levelkit::Sampler from_cells = levelkit::cell_sampler(cells);
     const levelkit::Sampler from_map = levelkit::map_sampler(map);
     std::vector<levelkit::Pick> picks;
@@ -158,7 +161,7 @@ TEST(LevelKit, SourceSamplerPicksWhatMapRandomPicks) {
       ASSERT_EQ(p.size, picks[i].size) << i;
       ASSERT_EQ(p.corner, picks[i].corner) << i;
     }
-  }
+  });
 }
 
 TEST(LevelKit, DetectorCountsFacesThatLookIntoTheOpen) {

@@ -98,7 +98,9 @@ TEST(ShippedLevels, FirstIsQuickestLastIsLongestOrMostWinding) {
   EXPECT_TRUE(longest || most_winding);
 }
 
-TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
+// Loads each of the six levels as the game does and hands over the map and its way out.
+template <typename Check>
+void each_way_out(Check check) {
   const auto& table = levelkit::shipped_levels();
   for (size_t i = 0; i + 1 < table.size(); ++i) {
     SCOPED_TRACE(table[i].file);
@@ -107,6 +109,12 @@ TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
     const levelkit::WayOut way = levelkit::find_way_out(map, table[i].start);
     ASSERT_TRUE(way.found);
     EXPECT_EQ(way.path.front(), table[i].start);
+    check(map, way);
+  }
+}
+
+TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
+  each_way_out([](const drennik::Map& map, const levelkit::WayOut& way) {
     const C3_tpl<float> end = way.path.back();
     EXPECT_TRUE(end.x < 0 || end.y < 0 || end.z < 0 || end.x > 80 || end.y > 80 || end.z > 80);
     // Fly every run in steps of 0.01 units, each step tested as the game tests a move.
@@ -118,22 +126,16 @@ TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
         ASSERT_FALSE(map.does_collide(a + d * (static_cast<float>(s) / steps), 0.12f))
             << "run " << k << " step " << s;
     }
-  }
+  });
 }
 
 // Flies the way out as a player holding the forward key would: aim at the next corner through the
 // view angles, then steps of 16 ms at 0.03 units per ms, each step's end tested as the game tests a
 // move, and a shorter last step onto the corner.
 TEST(ShippedLevels, ProbeFliesTheWayOutFrameByFrame) {
-  const auto& table = levelkit::shipped_levels();
-  for (size_t i = 0; i + 1 < table.size(); ++i) {
-    SCOPED_TRACE(table[i].file);
-    drennik::Map map;
-    ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[i].file));
-    const levelkit::WayOut way = levelkit::find_way_out(map, table[i].start);
-    ASSERT_TRUE(way.found);
+  each_way_out([](const drennik::Map& map, const levelkit::WayOut& way) {
     Position probe;
-    probe.set_position(table[i].start);
+    probe.set_position(way.path.front());
     int bumps = 0;
     for (size_t k = 1; k < way.path.size(); ++k) {
       for (int frame = 0; frame < 10000; ++frame) {
@@ -159,7 +161,7 @@ TEST(ShippedLevels, ProbeFliesTheWayOutFrameByFrame) {
     EXPECT_EQ(bumps, 0);
     const C3_tpl<float> end = probe.get_position();
     EXPECT_TRUE(end.x < 0 || end.y < 0 || end.z < 0 || end.x > 80 || end.y > 80 || end.z > 80);
-  }
+  });
 }
 
 TEST(ShippedLevels, SandboxStartsInAnOpenCorner) {
