@@ -166,18 +166,18 @@ expect_pixel() {
 
 # ---- start-up without data --------------------------------------------------------------------------
 
-banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\nUploading Font. Testing speed: Starting audio subsys. Loading audio:   Looking in data/\n'
+banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\nUploading Font. \nTesting speed: \nStarting audio subsys. \nLoading audio: \n  Looking in data/\n'
 
 launch empty
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "800x600" ] || fail "no arguments: window is $geometry, wanted 800x600"
 shot first
 head -c ${#banner} "$run_dir/out" | cmp -s - <(printf '%s' "$banner") ||
-  fail "banner and first line: [$(head -6 "$run_dir/out" | cat -A)]"
+  fail "banner and start-up lines: [$(head -10 "$run_dir/out" | cat -A)]"
 if ls /usr/local/share/drennik/*.ogg /usr/share/drennik/*.ogg >/dev/null 2>&1; then
   echo "note: samples installed under /usr; the search from an empty directory ends there and is not checked"
 else
-  grep -o '  Looking in .*\|    Not found .*' "$run_dir/out" >"$run_dir/search"
+  grep '^  Looking in \|^    Not found ' "$run_dir/out" >"$run_dir/search"
   printf '%s\n' "  Looking in data/" "    Not found " "  Looking in /usr/local/share/drennik/" "    Not found " \
     "  Looking in /usr/share/drennik/" "    Not found " "  Looking in " "    Not found " | cmp -s - "$run_dir/search" ||
     fail "search from an empty directory: [$(cat -A "$run_dir/search")]"
@@ -220,9 +220,11 @@ for entry in "${search_cases[@]}"; do
   launch "search$n" $args
   close_window
   expect_thanks "$name"
-  grep -o '  Looking in .*\|    Not found .*' "$run_dir/out" >"$run_dir/search"
+  grep '^  Looking in \|^    Not found ' "$run_dir/out" >"$run_dir/search"
+  grep -qx "Uploading Models: " "$run_dir/out" || fail "$name: start-up did not reach the models"
   if [ -z "$want" ]; then
     [ -s "$run_dir/search" ] && fail "$name: searched anyway: [$(cat "$run_dir/search")]"
+    grep -qx "Loading audio: " "$run_dir/out" && fail "$name: loaded sound though switched off"
   else
     tr '|' '\n' <<<"$want" | cmp -s - "$run_dir/search" || fail "$name: search lines [$(cat -A "$run_dir/search")]"
   fi

@@ -26,8 +26,9 @@ SDL_Surface* screen = nullptr;
 
 namespace {
 
-// Progress that the next step continues on the same line.
-void progress(const char* text) { std::cout << text << std::flush; }
+// Each step of the start-up says itself on a line of its own, so the search lines below
+// "Loading audio: " start their lines too.
+void progress(const char* text) { std::cout << text << std::endl; }
 
 }  // namespace
 
