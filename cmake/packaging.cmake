@@ -45,7 +45,9 @@ install(FILES ${drennik_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The README, for the manual page's pointer to it.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 
-# The Debian package: cpack -G DEB in the build directory.
+# The Debian package: cpack -G DEB in the build directory, after a build. Packaging takes what was
+# built, like cmake --install, instead of building the whole tree (tests included) once more first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(DRENNIK_PACKAGE_MAINTAINER "drennik developers <drennik@localhost>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
@@ -67,11 +69,14 @@ Only short-lived glowing particles, dropped by a detector onto the faces of
 the blocks, show where the walls are. Get out of the cube before the 90
 seconds or the probe's health run out; every bump costs health. Six levels,
 and a level editor, drennik-edit.")
-# The runtime halves of what the game is built against: classic SDL 1.2, SDL_mixer 1.2 with Ogg
-# Vorbis, GL and GLU. libgl1 must be named: SDL opens libGL.so.1 itself when it makes the GL context,
-# so no tool can see that need in the binary.
+# The runtime packages of what the game links: classic SDL 1.2, SDL_mixer 1.2 with Ogg Vorbis, GLU,
+# libOpenGL (the GL entry points CMake links), the C and C++ runtime; and libgl1, which no tool can see
+# in the binary: SDL opens libGL.so.1 itself when it makes the GL context. The package test checks
+# that every library the binaries need comes from a package named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl1.2debian (>= 1.2.15), libsdl-mixer1.2 (>= 1.2.12), libgl1, libglu1-mesa | libglu1")
-# Adds what the binaries link with the versions they need: the C and C++ runtime, libOpenGL.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    "libsdl1.2debian (>= 1.2.15), libsdl-mixer1.2 (>= 1.2.12), libgl1, libglu1-mesa | libglu1, libopengl0, libc6, libstdc++6, libgcc-s1")
+# A sanitizer build needs the sanitizer runtimes as well; let dpkg-shlibdeps name them.
+if(DRENNIK_SANITIZE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 include(CPack)

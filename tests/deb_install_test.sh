@@ -18,6 +18,9 @@ elif sudo -n true 2>/dev/null; then
 else
   skip "installing a package needs root or passwordless sudo"
 fi
+# Several build trees on one machine may run this test at once: one at a time installs the package.
+exec 9>/tmp/drennik-deb-install-test.lock
+flock -w 600 9 || skip "another run of this test held the package lock for ten minutes"
 if dpkg-query -W -f='${Status}' drennik 2>/dev/null | grep -q 'install ok installed'; then
   skip "a drennik package is installed already; this test will not replace it"
 fi
@@ -52,7 +55,7 @@ pass "cpack made $(basename "$deb")"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"
 depends=$(dpkg-deb -f "$deb" Depends)
 for runtime in libsdl1.2debian libsdl-mixer1.2 libgl1 libglu1-mesa; do
-  grep -Eq "(^|[ ,|])$runtime( |,|$)" <<<"$depends" || fail "Depends lacks $runtime: $depends"
+  tr ' ,|' '\n\n\n' <<<"$depends" | grep -qxF -- "$runtime" || fail "Depends lacks $runtime: $depends"
 done
 echo "Depends: $depends"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -72,6 +75,21 @@ if ! "${sudo[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
 fi
 installed=1
 pass "dpkg -i installed the package"
+
+# Every library the installed binaries link comes from a package that Depends names.
+for exe in /usr/bin/drennik /usr/bin/drennik-edit; do
+  libraries=$(ldd "$exe")
+  for soname in $(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$libraries")
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
+    if [ -z "$owner" ]; then
+      fail "$exe needs $soname ($path), which no package provides"
+    elif ! tr ' ,|' '\n\n\n' <<<"$depends" | grep -qxF -- "$owner"; then
+      fail "$exe needs $soname from $owner, which Depends does not name"
+    fi
+  done
+done
 
 check_installed_game_runs /usr/bin/drennik /usr/share/drennik/
 

@@ -4,8 +4,6 @@
 #     -b  where the built game is (default: build); a frame is then played with tools/make_screenshot.sh
 #     -f  take this frame instead of playing one
 #     -o  where drennik-16.png ... drennik-256.png go (default: dist/icons)
-# Each size is cut at its own scale around the densest particles, so the small icons still show
-# single sparks instead of a grey blur: 256 is the frame's pixels as they are, 16 a 32-pixel patch.
 set -euo pipefail
 
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,48 +27,61 @@ if [ -z "$frame" ]; then
 fi
 mkdir -p "$outdir"
 
-width=$(identify -format '%w' "$frame")
-height=$(identify -format '%h' "$frame")
 cell=8
-columns=$((width / cell)) rows=$((height / cell))
+columns=$(($(identify -format '%w' "$frame") / cell)) rows=$(($(identify -format '%h' "$frame") / cell))
 
-# Per cell of 8 x 8 pixels: how much spark light it holds (the brighter of red and green, as every
-# particle colour has one of them and the walls have neither), and whether any of the blue outside or
-# of the gauges' bars shows in it. The gauges sit in the top-left corner; their rows are left out.
-convert "$frame" -alpha off -fx 'max(r,g)' -colorspace gray -scale "${columns}x${rows}!" \
-  -depth 16 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): (\([0-9.]*\).*/\1 \2 \3/p' >"$tmp/light"
-convert "$frame" -alpha off -fx '(b > 0.7 && r < 0.2 && g < 0.2) ? 1 : 0' -colorspace gray \
-  -scale "${columns}x${rows}!" -depth 16 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): (\([0-9.]*\).*/\1 \2 \3/p' \
-  >"$tmp/blue"
+# A map of the frame in cells of 8 x 8 pixels, one "x y value" line per cell: the mean of an image
+# made from the frame by the ImageMagick operators given.
+cell_map() {
+  convert "$frame" -alpha off "$@" -colorspace gray -scale "${columns}x${rows}!" -depth 16 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): (\([0-9.]*\).*/\1 \2 \3/p'
+}
+# Spark light: the brighter of red and green, as every particle colour has one of them and the black
+# walls and the blue outside have neither.
+cell_map -fx 'max(r,g)' >"$tmp/light"
+# Cells that must stay out of an icon: the blue outside...
+cell_map -fx '(b > 0.7 && r < 0.2 && g < 0.2) ? 1 : 0' >"$tmp/sky"
+# ... and blots: a particle right in front of the probe that would fill the icon. $1 is the largest
+# spark, in pixels, that an icon cut from a patch of that size may hold.
+blot_map() {
+  cell_map -fx 'max(r,g)' -threshold 8% -define connected-components:area-threshold="$1" \
+    -define connected-components:mean-color=true -connected-components 8 -threshold 50%
+}
 
-# The best square of n cells: the most spark light, with no blue in it and clear of the gauges.
+# The best square of n cells: the most spark light, weighted towards its middle so that the bright
+# sparks sit inside the icon and not cut at its edge; no blue, no blot, clear of the gauges.
 best_square() {
-  awk -v n="$1" -v cols="$columns" -v rows="$rows" -v top=$((48 / cell)) \
-    -v x0="${2:-0}" -v y0="${3:-0}" -v x1="${4:-$columns}" -v y1="${5:-$rows}" '
-    FNR == NR { light[$1, $2] = $3; next }
-    { blue[$1, $2] = $3 }
+  awk -v n="$1" -v top=$((48 / cell)) '
+    FILENAME == ARGV[1] { light[$1, $2] = $3; if ($1 + 1 > cols) cols = $1 + 1; if ($2 + 1 > rows) rows = $2 + 1; next }
+    { bad[$1, $2] += $3 }
     END {
+      half = (n - 1) / 2
+      for (j = 0; j < n; j++)
+        for (i = 0; i < n; i++) weight[i, j] = (1 - ((i - half) / (half + 1)) ^ 2) * (1 - ((j - half) / (half + 1)) ^ 2)
       best = -1
-      for (y = (y0 > top ? y0 : top); y + n <= y1; y++)
-        for (x = x0; x + n <= x1; x++) {
-          sum = 0; sky = 0
-          for (j = 0; j < n; j++)
-            for (i = 0; i < n; i++) { sum += light[x + i, y + j]; sky += blue[x + i, y + j] }
-          if (sky == 0 && sum > best) { best = sum; bx = x; by = y }
+      for (y = top; y + n <= rows; y++)
+        for (x = 0; x + n <= cols; x++) {
+          sum = 0; forbidden = 0
+          for (j = 0; j < n && !forbidden; j++)
+            for (i = 0; i < n; i++) { sum += light[x + i, y + j] * weight[i, j]; forbidden += bad[x + i, y + j] }
+          if (!forbidden && sum > best) { best = sum; bx = x; by = y }
         }
       if (best < 0) exit 1
       print bx, by
-    }' "$tmp/light" "$tmp/blue"
+    }' "$tmp/light" "$tmp/sky" "$tmp/blot"
 }
 
-# The 256 patch is found first; every smaller patch is looked for inside it, so all sizes show the
-# same sparks.
-read -r bx by < <(best_square $((256 / cell))) || { echo "no patch of 256 pixels without blue sky" >&2; exit 1; }
-for pair in 256:256 128:256 64:128 48:96 32:64 16:32; do
-  size=${pair%:*} patch=${pair#*:}
-  n=$((patch / cell))
-  read -r x y < <(best_square "$n" "$bx" "$by" $((bx + 256 / cell)) $((by + 256 / cell)))
-  convert "$frame" -alpha off -crop "${patch}x${patch}+$((x * cell))+$((y * cell))" +repage \
-    -filter Box -resize "${size}x${size}" -strip "PNG24:$outdir/drennik-$size.png"
-  echo "drennik-$size.png: ${patch}-pixel patch at $((x * cell)),$((y * cell))"
+# One patch of 256 pixels for every size, so that all of them show the same sparks: 256 is the frame's
+# pixels as they are, the smaller sizes are that patch scaled down, where the big near sparks still
+# read as glowing balls on black.
+patch=256
+blot_map $(((patch / 3) * (patch / 3))) >"$tmp/blot"
+read -r x y < <(best_square $((patch / cell))) || {
+  echo "no ${patch}-pixel patch of the frame is free of sky and blots" >&2
+  exit 1
+}
+convert "$frame" -alpha off -crop "${patch}x${patch}+$((x * cell))+$((y * cell))" +repage "$tmp/patch.png"
+echo "the ${patch}-pixel patch at $((x * cell)),$((y * cell)) of $frame"
+for size in 256 128 64 48 32 16; do
+  convert "$tmp/patch.png" -resize "${size}x${size}" -strip "PNG24:$outdir/drennik-$size.png"
 done

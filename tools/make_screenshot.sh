@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # make_screenshot.sh: plays drennik for a few seconds under Xvfb and saves one real frame of it as a PNG.
-#   tools/make_screenshot.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT]
+#   tools/make_screenshot.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT] [-l level]
 #     -b  where the built game is (default: build)       -o  the picture (default: docs/screenshot.png)
 #     -t  seconds of play before the picture (default 18: the detector has filled the walls with
 #         particles and the first level's mouse hint has gone)
-#     -s  window size (default 800x600)
+#     -s  window size (default 800x600)                    -l  skip ahead to this level first (default 1)
 # The frame is taken from outside with xwd: under Xvfb's software GL the game's own F10 reads the front
 # buffer, which comes back black there.
 set -euo pipefail
@@ -14,10 +14,11 @@ build=$src/build
 out=$src/docs/screenshot.png
 seconds=18
 size=800x600
+level=1
 
 if [ "${1:-}" = "--inner" ]; then
   shift
-  exe=$1 out=$2 seconds=$3 size=$4
+  exe=$1 out=$2 seconds=$3 size=$4 level=$5
   width=${size%x*} height=${size#*x}
   work=$(mktemp -d /tmp/drennik-shot.XXXXXX)
   (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$exe" -dir "$src/data/" -width "$width" -height "$height") \
@@ -30,6 +31,10 @@ if [ "${1:-}" = "--inner" ]; then
   # A click grabs the mouse; then a little turning to the right and upwards, as a player looks round.
   sleep 1
   xdotool mousemove --window "$wid" $((width / 2)) $((height / 2)) click 1
+  for ((skip = 1; skip < level; skip++)); do
+    xdotool key l
+    sleep 0.3
+  done
   for _ in 1 2 3 4 5 6; do
     xdotool mousemove_relative -- 12 -4
     sleep 0.1
@@ -42,27 +47,43 @@ if [ "${1:-}" = "--inner" ]; then
     convert "$1" -crop "$((width / 2))x120+0+$((height - 125))" +repage +transparent 'rgb(250,250,250)' \
       -alpha extract -format '%[fx:round(mean*w*h)]' info:
   }
-  shot "$out"
-  if [ "$(help_pixels "$out")" -gt 40 ]; then
+  # A particle that lands right in front of the probe fills half the window; of a few frames taken a
+  # second and a half apart, the one whose largest blot of light is smallest is kept.
+  largest_blot() {
+    convert "$1" -fx 'max(r,g)' -colorspace gray -threshold 8% -define connected-components:verbose=true \
+      -connected-components 8 null: | awk '$NF == "gray(255)" && $4 > max { max = $4 } END { print max + 0 }'
+  }
+  shot "$work/take.png"
+  if [ "$(help_pixels "$work/take.png")" -gt 40 ]; then
     xdotool key h
     sleep 0.5
-    shot "$out"
   fi
+  best=-1
+  for take in 1 2 3 4 5; do
+    shot "$work/take.png"
+    blot=$(largest_blot "$work/take.png")
+    if [ "$best" -lt 0 ] || [ "$blot" -lt "$best" ]; then
+      best=$blot
+      cp "$work/take.png" "$out"
+    fi
+    [ $take -lt 5 ] && sleep 1.5
+  done
   kill -0 $pid 2>/dev/null || { echo "the game ended early:" >&2; cat "$work.log" >&2; exit 1; }
   xdotool key Escape
   exit 0
 fi
 
-while getopts "b:o:t:s:" opt; do
+while getopts "b:o:t:s:l:" opt; do
   case $opt in
     b) build=$(cd "$OPTARG" && pwd) ;;
     o) out=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
     t) seconds=$OPTARG ;;
     s) size=$OPTARG ;;
-    *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+    l) level=$OPTARG ;;
+    *) sed -n '2,7p' "$0" >&2; exit 2 ;;
   esac
 done
 [ -x "$build/drennik" ] || { echo "no game at $build/drennik: build it first" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size" "$level"
 echo "wrote $out ($(identify -format '%wx%h' "$out"))"
