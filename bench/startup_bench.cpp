@@ -132,4 +132,35 @@ void BM_FirstLevelToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The speed test's own frame: one line of text in 2D and the swap. Start-up calls the machine slow at
+// 600 ms and more.
+void BM_SpeedTestFrame(benchmark::State& state) {
+  if (!bench_window(800, 600) || !drennik::setmode(800, 600, false)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  Font_ogl::genlist();
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  for (auto _ : state) {
+    // Should the slow screen come up, the queued Escape answers it at once.
+    state.PauseTiming();
+    SDL_PushEvent(&escape);
+    state.ResumeTiming();
+    const bool fast = drennik::testspeed();
+    glFinish();
+    state.PauseTiming();
+    SDL_Event left;
+    while (SDL_PollEvent(&left)) {
+    }
+    state.ResumeTiming();
+    if (!fast) {
+      state.SkipWithError("the slow screen came up");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SpeedTestFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
