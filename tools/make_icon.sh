@@ -15,7 +15,7 @@ while getopts "b:f:o:" opt; do
     b) build=$OPTARG ;;
     f) frame=$OPTARG ;;
     o) outdir=$OPTARG ;;
-    *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,6p' "$0" >&2; exit 2 ;;
   esac
 done
 
