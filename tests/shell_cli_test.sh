@@ -11,7 +11,7 @@ game=$bin/drennik
 
 work=$(mktemp -d /tmp/drennik_cli_XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy
 
 failures=0

@@ -46,8 +46,7 @@ launch() {
 
 # wait_for COMMAND...: up to 10 s until the command succeeds.
 wait_for() {
-  local i
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     "$@" && return 0
     sleep 0.05
   done
@@ -60,8 +59,7 @@ key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
 
 # finish: waits for the game to end by itself (up to 10 s); sets status.
 finish() {
-  local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -92,9 +90,9 @@ u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 # shot NAME: presses F10 and moves the picture it writes to $run_dir/NAME.bmp once it is complete.
 shot() {
-  local file="" size i
+  local file="" size
   key F10
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     file=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | head -1)
     if [ -n "$file" ] && [ "$(stat -c %s "$file")" -gt 54 ]; then
       size=$((54 + ($(u32 "$file" 18) * 3 + 3) / 4 * 4 * $(u32 "$file" 22)))
