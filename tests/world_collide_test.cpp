@@ -88,8 +88,8 @@ static void gather(const Block& b, const Blockaddress& a, std::vector<std::pair<
 TEST(Collide, PrunedWalkAnswersAsTheFullWalk) {
   Block level;
   unsigned seed = 2024;
-  worldtest::grow(level, 0, 6, 35, 45, seed);
-  ASSERT_GT(level.count_leaves(), 2000u);
+  worldtest::grow(level, 0, 6, 30, 45, seed);
+  ASSERT_GT(level.count_leaves(), 2000u) << level.count_leaves();
   std::vector<std::pair<C3_tpl<float>, float>> leaves;
   gather(level, Blockaddress(), leaves);
 
