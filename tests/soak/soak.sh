@@ -62,12 +62,16 @@ if [ -n "$baseline" ]; then
   [ "$final" -le "$limit" ] || fail "memory grew from ${baseline} kB to ${final} kB"
 fi
 
-# Escape may need two presses: one can be taken by an end-of-level screen.
-for attempt in 1 2 3 4 5; do
+# Escape may need two presses: one can be taken by an end-of-level screen. SDL takes a key sent twice
+# in a row for the key's auto-repeat, so another key goes between them.
+for attempt in 1 2 3 4 5 6 7 8; do
   kill -0 $game 2>/dev/null || break
   xdotool key --window "$wid" Escape
+  sleep 2
+  xdotool key --window "$wid" x
   sleep 1
 done
+kill -0 $game 2>/dev/null && fail "Escape did not end the game"
 wait $game
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
