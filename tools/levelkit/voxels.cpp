@@ -18,11 +18,12 @@ bool collides(const Voxels& v, C3_tpl<float> p, float r) {
   const float c = v.cell();
   // Cell i spans [i c, (i+1) c]; the probe's box [p-r, p+r] touches it when both overlap, ends included.
   auto range = [&](float q, int& lo, int& hi) {
-    // Clamped before the cast so that points far away (or not numbers) never overflow an int.
+    // A point that is not a number touches nothing; far points are clamped before the cast so that
+    // they never overflow an int.
+    if (std::isnan(q) || std::isnan(r)) return false;
     const float limit = static_cast<float>(v.n + 1);
     lo = static_cast<int>(std::clamp(std::ceil((q - r) / c), -1.0f, limit)) - 1;
     hi = static_cast<int>(std::clamp(std::floor((q + r) / c), -1.0f, limit));
-    if (!(q == q)) return false;
     lo = std::max(lo, 0);
     hi = std::min(hi, v.n - 1);
     return lo <= hi;
