@@ -1,15 +1,18 @@
 // world_file_test.cpp: level files byte by byte, loading maps by name and saves that never lose a level.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "world/block.h"
 #include "world/map.h"
@@ -32,6 +35,20 @@ std::string read_file(const std::string& name) {
 void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// The names in a directory, sorted, joined by blanks.
+std::string listing(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
+  return text;
 }
 
 std::string saved_bytes(const Block& b) {
@@ -262,7 +279,12 @@ TEST_F(InScratch, MapSaveWritesSaveAndATimedBackup) {
     }
   }
   EXPECT_EQ(backups, 1);
-  EXPECT_NE(access("save.tmp", F_OK), 0);  // nothing left over beside it
+  EXPECT_EQ(listing("."), "backup level save");  // nothing left over beside it
+  struct stat info;
+  ASSERT_EQ(::stat("save", &info), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);  // an ordinary file, not a private one
 }
 
 TEST_F(InScratch, SaveThatCannotBeWrittenOutKeepsThePreviousFile) {
@@ -286,7 +308,7 @@ TEST_F(InScratch, SaveThatCannotBeWrittenOutKeepsThePreviousFile) {
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(read_file("save"), previous);
-  EXPECT_NE(access("save.tmp", F_OK), 0);
+  EXPECT_EQ(listing("."), "save");
   EXPECT_TRUE(big.top_save("save"));  // with room again it goes through
   EXPECT_EQ(read_file("save"), saved_bytes(big));
 }
@@ -303,16 +325,17 @@ TEST_F(InScratch, SaveThatCannotTakeThePlaceFailsAndCleansUp) {
   write_file("occupied/keep", "x");
   for (const Case& c : cases) {
     EXPECT_FALSE(tree("(SSSSSSSE)").top_save(c.target)) << c.name;
-    EXPECT_NE(access((std::string(c.target) + ".tmp").c_str(), F_OK), 0) << c.name;
+    EXPECT_EQ(listing("."), "occupied") << c.name;
   }
   EXPECT_EQ(read_file("occupied/keep"), "x");
 }
 
-TEST_F(InScratch, SaveOnFullDeviceFailsAndKeepsThePreviousFile) {
-  const std::string previous = "\x01\x02\x02\x02\x02\x02\x02\x02\x03";
-  write_file("save", previous);
-  // The file that is written first, beside "save", lands on a device with no room.
-  ASSERT_EQ(symlink("/dev/full", "save.tmp"), 0);
-  EXPECT_FALSE(tree("(SEEEEEEE)").top_save("save"));
-  EXPECT_EQ(read_file("save"), previous);
+TEST_F(InScratch, SaveReplacesALinkInsteadOfWritingThroughIt) {
+  // "save" pointing at a device with no room: the level lands in a file of its own.
+  ASSERT_EQ(symlink("/dev/full", "save"), 0);
+  EXPECT_TRUE(tree("(SEEEEEEE)").top_save("save"));
+  struct stat info;
+  ASSERT_EQ(lstat("save", &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(read_file("save"), "\x01\x02\x03\x03\x03\x03\x03\x03\x03");
 }
