@@ -223,3 +223,31 @@ TEST(LevelKit, NearShareCountsParticlesWithinTenUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelInspector, SliceShowsWallsStartAndTheWayThrough) {
+  levelkit::Source source;
+  std::string error;
+  // Depth 3, cells of 10 units: a room with a door in its east wall, the start level with the door.
+  ASSERT_TRUE(levelkit::parse_source("depth 3\nshell 1 1 1 7 7 7\nempty 6 3 3 7 4 4\n", "t", source, error));
+  const C3_tpl<float> start(25, 35, 35);
+  const levelkit::WayOut way = levelkit::find_way_out(source.voxels, start);
+  ASSERT_TRUE(way.found);
+  EXPECT_EQ(levelkit::slice(source.voxels, 35, start, way),
+            "slice at y 35 (cells 30 to 40), x to the right, z down\n"
+            "........\n"
+            ".######.\n"
+            ".#....#.\n"
+            ".#Sooooo\n"
+            ".#....#.\n"
+            ".#....#.\n"
+            ".######.\n"
+            "........\n");
+  // A layer the way does not cross shows its walls and the start's column.
+  EXPECT_EQ(levelkit::slice(source.voxels, 15, start, way),
+            "slice at y 15 (cells 10 to 20), x to the right, z down\n"
+            "........\n.######.\n.######.\n.#S####.\n.######.\n.######.\n.######.\n........\n");
+}
+
+}  // namespace
