@@ -201,6 +201,40 @@ TEST(LevelFile, AMillionSplitRecordsLoadWithOneLine) {
   EXPECT_TRUE(deep.is_active());
 }
 
+static int depth_of(const Block& b) {
+  if (!b.is_splitted()) return 0;
+  int deepest = 0;
+  for (unsigned i = 0; i < 8; ++i) deepest = std::max(deepest, depth_of(*b.get_child(i)));
+  return deepest + 1;
+}
+
+TEST(LevelFile, AnyBytesLoadIntoATreeNoDeeperThanLevelSeven) {
+  const char alphabet[] = {'\x01', '\x01', '\x01', '\x02', '\x03', '\x03', ' ', '\n', '\x04', 'A'};
+  unsigned state = 5;
+  auto next = [&state](unsigned n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  for (int n = 0; n < 500; ++n) {
+    std::string bytes;
+    const unsigned length = next(4000);
+    for (unsigned i = 0; i < length; ++i) bytes += alphabet[next(sizeof alphabet)];
+    std::istringstream in(bytes);
+    Block b;
+    testing::internal::CaptureStdout();
+    b.load(in);
+    testing::internal::GetCapturedStdout();
+    ASSERT_LE(depth_of(b), 7) << n;
+    // What was built is a sound level: written out, it reads back the same, silently.
+    std::istringstream again(saved_bytes(b));
+    Block copy;
+    testing::internal::CaptureStdout();
+    copy.load(again);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << n;
+    EXPECT_EQ(describe(copy), describe(b)) << n;
+  }
+}
+
 TEST_F(InScratch, TopLoadOfMissingFileFailsAndLeavesMergedLeaf) {
   Block b = tree("(EEEEEEEE)");
   b.deactivate();
