@@ -1,116 +1,194 @@
 #!/usr/bin/env bash
-# deb_install_test.sh: builds the Debian package, installs it for real, starts /usr/bin/drennik from /tmp, removes it.
+# deb_install_test.sh: builds the Debian package, installs it with dpkg, starts /usr/bin/drennik from /tmp, removes it.
+#
+# Where the machine allows it (root, mount namespaces, overlayfs), the package is installed by the
+# real dpkg into the real system seen through a private copy-on-write layer over /usr and /var: other
+# programs running meanwhile, such as tests that expect no installed game, never see it, and nothing
+# stays behind even if this test is killed. Otherwise it is installed plainly and removed at the end.
 set -uo pipefail
 
 # shellcheck source=tests/packaging_test.sh
 source "$(dirname "${BASH_SOURCE[0]}")/packaging_test.sh" --source-only
+deb_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
 
 skip() {
   echo "skip: $*"
   exit 0
 }
 
-if ! command -v dpkg >/dev/null || ! command -v cpack >/dev/null; then skip "no dpkg or cpack here: not a Debian system"; fi
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif sudo -n true 2>/dev/null; then
-  sudo=(sudo -n)
-else
-  skip "installing a package needs root or passwordless sudo"
-fi
-# Several build trees on one machine may run this test at once: one at a time installs the package.
-exec 9>/tmp/drennik-deb-install-test.lock
-flock -w 600 9 || skip "another run of this test held the package lock for ten minutes"
-if dpkg-query -W -f='${Status}' drennik 2>/dev/null | grep -q 'install ok installed'; then
-  skip "a drennik package is installed already; this test will not replace it"
-fi
-# A copy under /usr/local would be found first and hide the package's data.
-if [ -e /usr/local/share/drennik ]; then
-  skip "/usr/local/share/drennik exists; the installed game would read that instead of the package's data"
-fi
+# Builds the package into $1 and checks its control fields and contents; sets deb and depends.
+build_and_inspect() {
+  local work=$1
+  if ! (cd "$work" && cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1); then
+    fail "cpack -G DEB: $(tail -5 "$work/cpack.log")"
+    return 1
+  fi
+  deb=$(find "$work" -maxdepth 1 -name 'drennik_*.deb' | head -1)
+  if [ -z "$deb" ]; then
+    fail "cpack made no drennik_*.deb: $(ls "$work")"
+    return 1
+  fi
+  pass "cpack made $(basename "$deb")"
 
-work=$(mktemp -d /tmp/drennik-deb.XXXXXX)
-installed=0
-cleanup() {
-  if [ $installed -eq 1 ]; then "${sudo[@]}" dpkg -r drennik >/dev/null 2>&1; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if ! (cd "$work" && cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1); then
-  fail "cpack -G DEB: $(tail -5 "$work/cpack.log")"
-  exit 1
-fi
-deb=$(find "$work" -maxdepth 1 -name 'drennik_*.deb' | head -1)
-[ -n "$deb" ] || {
-  fail "cpack made no drennik_*.deb: $(ls "$work")"
-  exit 1
-}
-pass "cpack made $(basename "$deb")"
-
-# The control fields a packager and apt look at.
-[ "$(dpkg-deb -f "$deb" Package)" = drennik ] || fail "package name is '$(dpkg-deb -f "$deb" Package)'"
-[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is '$(dpkg-deb -f "$deb" Section)'"
-[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
-[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"
-depends=$(dpkg-deb -f "$deb" Depends)
-for runtime in libsdl1.2debian libsdl-mixer1.2 libgl1 libglu1-mesa; do
-  tr ' ,|' '\n\n\n' <<<"$depends" | grep -qxF -- "$runtime" || fail "Depends lacks $runtime: $depends"
-done
-echo "Depends: $depends"
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/drennik ./usr/bin/drennik-edit ./usr/share/applications/drennik.desktop \
-  ./usr/share/man/man6/drennik.6.gz ./usr/share/icons/hicolor/48x48/apps/drennik.png; do
-  grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
-done
-for f in "${data_files[@]}"; do
-  grep -qx -- "./usr/share/drennik/$f" <<<"$contents" || fail "package lacks /usr/share/drennik/$f"
-done
-grep -q '^\./usr/local' <<<"$contents" && fail "package puts files under /usr/local"
-
-if ! "${sudo[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
-  fail "dpkg -i: $(tail -5 "$work/dpkg.log")"
-  installed=1
-  exit 1
-fi
-installed=1
-pass "dpkg -i installed the package"
-
-# Every library the installed binaries link comes from a package that Depends names.
-for exe in /usr/bin/drennik /usr/bin/drennik-edit; do
-  libraries=$(ldd "$exe")
-  for soname in $(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$libraries")
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
-    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
-    if [ -z "$owner" ]; then
-      fail "$exe needs $soname ($path), which no package provides"
-    elif ! tr ' ,|' '\n\n\n' <<<"$depends" | grep -qxF -- "$owner"; then
-      fail "$exe needs $soname from $owner, which Depends does not name"
-    fi
+  [ "$(dpkg-deb -f "$deb" Package)" = drennik ] || fail "package name is '$(dpkg-deb -f "$deb" Package)'"
+  [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is '$(dpkg-deb -f "$deb" Section)'"
+  [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+  [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  local runtime
+  for runtime in libsdl1.2debian libsdl-mixer1.2 libgl1 libglu1-mesa; do
+    names_package "$runtime" || fail "Depends lacks $runtime"
   done
-done
+  local contents path f
+  contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+  for path in ./usr/bin/drennik ./usr/bin/drennik-edit ./usr/share/applications/drennik.desktop \
+    ./usr/share/man/man6/drennik.6.gz ./usr/share/icons/hicolor/48x48/apps/drennik.png; do
+    grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
+  done
+  for f in "${data_files[@]}"; do
+    grep -qx -- "./usr/share/drennik/$f" <<<"$contents" || fail "package lacks /usr/share/drennik/$f"
+  done
+  if grep -q '^\./usr/local' <<<"$contents"; then fail "package puts files under /usr/local"; fi
+  return 0
+}
 
-check_installed_game_runs /usr/bin/drennik /usr/share/drennik/
+# Whether the Depends field names package $1 (alone or as one of alternatives).
+names_package() { tr ' ,|' '\n\n\n' <<<"$depends" | grep -qxF -- "$1"; }
 
-# The manual is found where man looks, without being told the file.
-warnings=$(MANWIDTH=80 man --warnings drennik 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man drennik after install: $warnings"
-[ "$(man -w drennik 2>/dev/null)" = /usr/share/man/man6/drennik.6.gz ] ||
-  fail "man -w drennik gives '$(man -w drennik 2>&1)'"
+# dpkg -i, the installed game started from /tmp, the manual where man looks, dpkg -r. Run as root.
+install_run_remove() {
+  local deb=$1 log
+  log=$(mktemp /tmp/drennik-dpkg.XXXXXX)
+  if ! dpkg -i "$deb" >"$log" 2>&1; then
+    fail "dpkg -i: $(tail -5 "$log")"
+    dpkg -r drennik >/dev/null 2>&1
+    rm -f "$log"
+    return
+  fi
+  pass "dpkg -i installed the package"
 
-if "${sudo[@]}" dpkg -r drennik >"$work/dpkg.log" 2>&1; then
-  installed=0
-  pass "dpkg -r removed the package"
-else
-  fail "dpkg -r: $(tail -5 "$work/dpkg.log")"
-fi
-for path in /usr/bin/drennik /usr/bin/drennik-edit /usr/share/drennik /usr/share/applications/drennik.desktop; do
-  [ -e "$path" ] && fail "$path is still there after dpkg -r"
-done
+  # Every library the installed binaries link comes from a package that Depends names.
+  local exe libraries soname path owner
+  for exe in /usr/bin/drennik /usr/bin/drennik-edit; do
+    libraries=$(ldd "$exe")
+    for soname in $(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$libraries")
+      owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
+      [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
+      if [ -z "$owner" ]; then
+        fail "$exe needs $soname ($path), which no package provides"
+      elif ! names_package "$owner"; then
+        fail "$exe needs $soname from $owner, which Depends does not name"
+      fi
+    done
+  done
 
-if [ $failures -ne 0 ]; then
-  echo "$failures package check(s) failed"
-  exit 1
-fi
-echo "the package builds, installs, runs from /tmp and removes cleanly"
+  check_installed_game_runs /usr/bin/drennik /usr/share/drennik/
+
+  local warnings
+  warnings=$(MANWIDTH=80 man --warnings drennik 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man drennik after install: $warnings"
+  [ "$(man -w drennik 2>/dev/null)" = /usr/share/man/man6/drennik.6.gz ] ||
+    fail "man -w drennik gives '$(man -w drennik 2>&1)'"
+
+  if dpkg -r drennik >"$log" 2>&1; then
+    pass "dpkg -r removed the package"
+  else
+    fail "dpkg -r: $(tail -5 "$log")"
+  fi
+  rm -f "$log"
+  for path in /usr/bin/drennik /usr/bin/drennik-edit /usr/share/drennik /usr/share/applications/drennik.desktop; do
+    [ -e "$path" ] && fail "$path is still there after dpkg -r"
+  done
+}
+
+# (Inside a private mount namespace, as root.) A copy-on-write layer over /usr and /var, whatever
+# is under /usr/local/share/drennik hidden, then the install.
+isolated() {
+  local deb=$1 depends_field=$2 layer dir
+  depends=$depends_field
+  layer=$(dirname "$deb")/layer
+  mkdir -p "$layer" || exit 3
+  mount -t tmpfs tmpfs "$layer" || exit 3
+  for dir in usr var; do
+    mkdir -p "$layer/$dir/upper" "$layer/$dir/work"
+    mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$layer/$dir/upper,workdir=$layer/$dir/work" "/$dir" || exit 3
+  done
+  if [ -d /usr/local/share/drennik ]; then mount -t tmpfs tmpfs /usr/local/share/drennik || exit 3; fi
+  install_run_remove "$deb"
+  exit $((failures > 0 ? 1 : 0))
+}
+
+# Whether this machine gives us the private layer: mount namespaces, overlayfs, and no mounts below
+# /usr or /var that an overlay would hide.
+# $1 is a scratch directory, the rest the command prefix that gives root.
+can_isolate() {
+  local probe=$1/probe
+  shift
+  mkdir -p "$probe"
+  # shellcheck disable=SC2016 # the inner script gets the directory as its argument
+  "$@" unshare -m bash -c 'mount -t tmpfs tmpfs "$1" && mkdir "$1/u" "$1/w" &&
+    mount -t overlay overlay -o "lowerdir=/var,upperdir=$1/u,workdir=$1/w" /var' _ "$probe" 2>/dev/null ||
+    return 1
+  ! findmnt -rn -o TARGET | grep -Eq '^/(usr|var)/'
+}
+
+main() {
+  if ! command -v dpkg >/dev/null || ! command -v cpack >/dev/null; then
+    skip "no dpkg or cpack here: not a Debian system"
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || skip "installing a package needs root or passwordless sudo"
+    sudo=(sudo -n)
+  fi
+
+  local work
+  work=$(mktemp -d /tmp/drennik-deb.XXXXXX)
+  # shellcheck disable=SC2064 # the directory is fixed now
+  trap "rm -rf '$work'" EXIT
+  build_and_inspect "$work" || exit 1
+
+  if can_isolate "$work" "${sudo[@]}"; then
+    echo "installing into a private layer over /usr and /var"
+    "${sudo[@]}" env DRENNIK_SOURCE_DIR="$src" DRENNIK_BINARY_DIR="$bin" \
+      unshare -m bash "$deb_script" --isolated "$deb" "$depends"
+    local status=$?
+    [ $status -eq 3 ] && fail "could not set up the private layer"
+    [ $status -eq 0 ] || failures=$((failures + 1))
+  else
+    echo "installing into the system itself (no private layer here); it is removed at the end"
+    # Several build trees on one machine may run this test at once: one at a time installs.
+    exec 9>/tmp/drennik-deb-install-test.lock
+    flock -w 600 9 || skip "another run of this test held the package lock for ten minutes"
+    if dpkg-query -W -f='${Status}' drennik 2>/dev/null | grep -q 'install ok installed'; then
+      skip "a drennik package is installed already; this test will not replace it"
+    fi
+    if [ -e /usr/local/share/drennik ]; then
+      skip "/usr/local/share/drennik exists; the installed game would read that instead of the package's data"
+    fi
+    if [ ${#sudo[@]} -eq 0 ]; then
+      install_run_remove "$deb"
+    else
+      "${sudo[@]}" env DRENNIK_SOURCE_DIR="$src" DRENNIK_BINARY_DIR="$bin" \
+        bash "$deb_script" --plain "$deb" "$depends" || failures=$((failures + 1))
+    fi
+  fi
+
+  if [ $failures -ne 0 ]; then
+    echo "$failures package check(s) failed"
+    exit 1
+  fi
+  echo "the package builds, installs, runs from /tmp and removes cleanly"
+}
+
+case "${1:-}" in
+  --isolated) isolated "$2" "$3" ;;
+  --plain)
+    depends=$3
+    install_run_remove "$2"
+    exit $((failures > 0 ? 1 : 0))
+    ;;
+  *) main ;;
+esac
