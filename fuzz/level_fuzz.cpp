@@ -1,4 +1,5 @@
-// level_fuzz.cpp: any bytes as a level file: no crash, bounded memory and stack, and what we write reads back the same.
+// level_fuzz.cpp: any bytes as a level file: no crash, bounded memory and stack, and what we write reads back
+// the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

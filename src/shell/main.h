@@ -10,6 +10,19 @@ int SDL_main(int argc, char** argv);
 
 namespace drennik {
 
+// What the command line asks for.
+struct Settings {
+  int width = 800;
+  int height = 600;
+  bool fullscreen = false;
+  bool audio = true;
+  std::string dir;
+};
+
+// Reads the options into settings. Returns -1 when the game should start, otherwise the
+// status to end with at once (0 after "-help", 1 for a bad command line); messages go to stderr.
+int read_command_line(int argc, char** argv, Settings& settings);
+
 // The video surface SDL_SetVideoMode returned last; null after a failed mode change.
 extern SDL_Surface* screen;
 

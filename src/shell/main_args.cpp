@@ -24,34 +24,35 @@ void usage(const char* program) {
 
 }  // namespace
 
-int SDL_main(int argc, char** argv) {
+namespace drennik {
+
+int read_command_line(int argc, char** argv, Settings& settings) {
   std::uint32_t width = 800;
   std::uint32_t height = 600;
-  bool fullscreen = false;
-  bool audio = true;
-  std::string dir;
+  settings = Settings();
 
   const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
   std::istringstream number;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+    const std::string arg = argv[i] ? argv[i] : "";
     const bool last = i + 1 >= argc;
     if (arg == "-fullscreen") {
-      fullscreen = true;
+      settings.fullscreen = true;
     } else if (arg == "-noaudio") {
-      audio = false;
+      settings.audio = false;
     } else if (arg == "-width" || arg == "-height" || arg == "-dir") {
       if (last) {
         std::cerr << "Argument missing for " << arg << " " << std::endl;
         return 1;
       }
       ++i;
+      const char* value = argv[i] ? argv[i] : "";
       if (arg == "-width")
-        read_number(number, argv[i], width);
+        read_number(number, value, width);
       else if (arg == "-height")
-        read_number(number, argv[i], height);
+        read_number(number, value, height);
       else
-        dir = argv[i];
+        settings.dir = value;
     } else {
       usage(program);
       if (arg == "-help") return 0;
@@ -59,9 +60,20 @@ int SDL_main(int argc, char** argv) {
       return 1;
     }
   }
+  settings.width = static_cast<int>(width);
+  settings.height = static_cast<int>(height);
+  return -1;
+}
+
+}  // namespace drennik
+
+int SDL_main(int argc, char** argv) {
+  drennik::Settings settings;
+  const int early = drennik::read_command_line(argc, argv, settings);
+  if (early >= 0) return early;
 
   const int status =
-      drennik::SDL_main(static_cast<int>(width), static_cast<int>(height), fullscreen, audio, dir);
+      drennik::SDL_main(settings.width, settings.height, settings.fullscreen, settings.audio, settings.dir);
   if (status == 0)
     std::cout << std::endl
               << "   Thank you for playing "

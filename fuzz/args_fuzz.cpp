@@ -1,0 +1,73 @@
+// args_fuzz.cpp: any argument list: the command line ends with the right status and message, or starts the
+// game.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/main.h"
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const std::string usage_tail =
+    " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ]\n";
+
+}  // namespace
+
+// The bytes are split at NUL into the arguments after the program name.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> words{"drennik"};
+  std::string word;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  std::ostringstream errors;
+  std::streambuf* previous = std::cerr.rdbuf(errors.rdbuf());
+  drennik::Settings settings;
+  const int status = drennik::read_command_line(static_cast<int>(words.size()), argv.data(), settings);
+  std::cerr.rdbuf(previous);
+  const std::string text = errors.str();
+
+  bool help = false;
+  for (std::size_t i = 1; i < words.size(); ++i) help = help || words[i] == "-help";
+
+  switch (status) {
+    case -1:  // the game starts, and nothing was said ("-help" may have been read as a value)
+      if (!text.empty()) std::abort();
+      break;
+    case 0:  // "-help": the usage line, once
+      if (!help || text != "Usage: drennik" + usage_tail) std::abort();
+      break;
+    case 1: {
+      // Either a value is missing after the last argument, or an argument is not known.
+      const bool missing = text.rfind("Argument missing for -", 0) == 0;
+      const bool unknown = text.rfind("Usage: drennik" + usage_tail + "Unrecognized argument ", 0) == 0;
+      if (missing == unknown) std::abort();
+      if (missing && text != "Argument missing for " + words.back() + " \n") std::abort();
+      if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir")
+        std::abort();
+      if (unknown && !ends_with(text, "\n")) std::abort();
+      break;
+    }
+    default:
+      std::abort();
+  }
+  return 0;
+}
