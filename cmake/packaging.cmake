@@ -42,8 +42,9 @@ endforeach()
 add_custom_target(drennik_man ALL DEPENDS ${drennik_man_pages})
 install(FILES ${drennik_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The README, for the manual page's pointer to it.
+# The README, for the manual page's pointer to it, with the screenshot where its link expects it.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs OPTIONAL)
 
 # The Debian package: cpack -G DEB in the build directory, after a build. Packaging takes what was
 # built, like cmake --install, instead of building the whole tree (tests included) once more first.

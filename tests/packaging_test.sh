@@ -32,6 +32,7 @@ expected_files() {
   echo "$p/share/man/man6/drennik-edit.6.gz"
   for s in "${icon_sizes[@]}"; do echo "$p/share/icons/hicolor/${s}x$s/apps/drennik.png"; done
   [ -f "$src/README.md" ] && echo "$p/share/doc/drennik/README.md"
+  [ -f "$src/docs/screenshot.png" ] && echo "$p/share/doc/drennik/docs/screenshot.png"
   return 0
 }
 
@@ -75,6 +76,7 @@ check_desktop_files() {
     fail "desktop-file-validate: $out"
   fi
   grep -qx 'Categories=Game;.*' "$desktop" || fail "desktop entry is not in the Game category"
+  grep -qx 'StartupWMClass=drennik' "$desktop" || fail "desktop entry does not name the window class drennik"
   local exe icon
   exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   icon=$(sed -n 's/^Icon=//p' "$desktop")
@@ -155,6 +157,8 @@ play() {
     return
   fi
   echo "$wid" >"$out.window"
+  # The window class desktops match against the desktop entry's StartupWMClass.
+  xdotool search --class '^drennik$' 2>/dev/null | grep -qx "$wid" && echo drennik >"$out.class"
   sleep 1
   xdotool mousemove --window "$wid" 400 300
   xdotool key Escape
@@ -184,6 +188,7 @@ check_installed_game_runs() {
   else
     pass "$exe opened its window"
   fi
+  [ "$(cat "$out.class" 2>/dev/null)" = drennik ] || fail "$exe's window is not of class drennik (StartupWMClass)"
   local status
   status=$(cat "$out.status" 2>/dev/null)
   [ "$status" = "0" ] || fail "$exe after Escape: status '$status'; stderr: $(head -5 "$out.err")"
