@@ -70,18 +70,17 @@ TEST(WorldDraw, CullingCountsFollowTheMargins) {
     const char* name;
     C3_tpl<float> eye;
     C3_tpl<float> target;
-    float far_plane;
     unsigned drawn;
     unsigned notdrawn;
   } cases[] = {
-      {"facing it", {40, 40, 200}, {40, 40, 0}, 1000, 1, 0},
-      {"turned away just past its face: the edge points pass", {40, 40, 85}, {40, 40, 400}, 1000, 1, 0},
-      {"turned away 60 past its face", {40, 40, 140}, {40, 40, 400}, 1000, 0, 1},
-      {"turned away 120 past its face", {40, 40, 200}, {40, 40, 400}, 1000, 0, 1},
+      {"facing it", {40, 40, 200}, {40, 40, 0}, 1, 0},
+      {"turned away just past its face: the edge points pass", {40, 40, 85}, {40, 40, 400}, 1, 0},
+      {"turned away 60 past its face", {40, 40, 140}, {40, 40, 400}, 0, 1},
+      {"turned away 120 past its face", {40, 40, 200}, {40, 40, 400}, 0, 1},
   };
   for (const Case& c : cases) {
     Map map;
-    look(c.eye, c.target, c.far_plane);
+    look(c.eye, c.target);
     Block::get_stat();
     map.debug_draw(false);
     EXPECT_EQ(Frustum::instance()->drawn_count, c.drawn) << c.name;
