@@ -70,6 +70,14 @@ TEST(WayOut, SmallLevels) {
        true,
        2,
        false},
+      // The start sits right over its cell's centre, under the roof of a passage one cell wide, so
+      // the way cannot begin by dropping onto that centre.
+      {"pit under the start",
+       "depth 4\nsolid 0 0 0 16 10 16\nempty 8 8 8 9 9 9\nempty 8 8 9 9 9 16\n",
+       {42.5f, 44.8f, 42.5f},
+       true,
+       0,
+       true},
       // A chimney two cells wide, closed but for its top: no flight straight up, so it zigzags.
       {"chimney", "depth 4\nshell 6 0 6 10 16 10\nempty 7 15 7 9 16 9\n", {40, 10, 40}, true, 1, false},
   };

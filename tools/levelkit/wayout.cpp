@@ -79,9 +79,20 @@ std::vector<C3_tpl<float>> cell_walk(const Voxels& cells, C3_tpl<float> start) {
   std::vector<int32_t> from(total, -1);
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-  const int first = grid.id(sx, sy, sz);
-  dist[first] = 0;
-  open.push({0.0f, first});
+  // The walk starts at the centre of the start's own cell or of a neighbour, whichever the probe
+  // reaches from the start by a free run it can steer: the centre straight above or below it is not.
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = sx + dx, y = sy + dy, z = sz + dz;
+        const C3_tpl<float> centre = grid.centre(x, y, z);
+        if (!grid.valid(x, y, z) || cells.at(x, y, z)) continue;
+        if (!steerable(centre - start) || !segment_free(cells, start, centre)) continue;
+        const C3_tpl<float> d = centre - start;
+        const int id = grid.id(x, y, z);
+        dist[id] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / c;
+        open.push({dist[id], id});
+      }
   const std::vector<Step> moves = steps();
   int goal = -1;
   while (!open.empty()) {
