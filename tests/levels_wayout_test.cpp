@@ -108,6 +108,13 @@ TEST(WayOut, StartInsideAWallHasNoWayOut) {
   EXPECT_TRUE(levelkit::find_way_out(cells, C3_tpl<float>(45.13f, 40, 40)).found);
 }
 
+TEST(WayOut, StartOnACellCentreMakesNoEmptyRun) {
+  const levelkit::Voxels cells = cells_of("depth 4\nshell 4 4 4 12 12 12\nempty 11 7 7 12 9 9\n");
+  const levelkit::WayOut way = levelkit::find_way_out(cells, C3_tpl<float>(37.5f, 37.5f, 37.5f));
+  ASSERT_TRUE(way.found);
+  for (size_t i = 1; i < way.path.size(); ++i) EXPECT_FALSE(way.path[i] == way.path[i - 1]) << i;
+}
+
 TEST(WayOut, StartOutsideTheCubeIsOutAlready) {
   const levelkit::WayOut way = levelkit::find_way_out(cells_of("depth 4\n"), C3_tpl<float>(80.5f, 3, 3));
   ASSERT_TRUE(way.found);

@@ -123,7 +123,8 @@ std::vector<C3_tpl<float>> cell_walk(const Voxels& cells, C3_tpl<float> start) {
     grid.coords(at, x, y, z);
     walk.push_back(grid.centre(x, y, z));
   }
-  walk.push_back(start);
+  // A start right on a cell's centre gives no run of length zero.
+  if (!(walk.back() == start)) walk.push_back(start);
   std::reverse(walk.begin(), walk.end());
   return walk;
 }
