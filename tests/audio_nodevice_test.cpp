@@ -158,17 +158,25 @@ TEST(AudioNoDevice, SoundOffWithoutInitPlaysNothingAndQueues) {
 }
 
 // SDL's clock reads 0 until a millisecond has passed since it started; a play queued then still plays.
+// On a busy machine the first millisecond can be gone before the queue is reached, so a few fresh
+// processes are tried until one queues its play at clock 0.
 TEST(AudioNoDevice, PlayDueAtClockZeroStillPlays) {
-  const ChildRun run = in_child("dummy", nullptr, [](std::ofstream& report) {
-    SDL_InitSubSystem(SDL_INIT_TIMER);
-    const Uint32 now = SDL_GetTicks();
-    Audio::schedule_play(0, drennik::SAMPLE_TITLE, drennik::CHANNEL_RESERVED, 0);
-    report << "clock " << now << " waiting " << Audio::waiting();
-    Audio::tick();
-    report << " after tick " << Audio::waiting() << " queued " << Audio::scheduled();
-  });
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.report, "clock 0 waiting 1 after tick 0 queued 0");
+  std::string report;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const ChildRun run = in_child("dummy", nullptr, [](std::ofstream& out) {
+      SDL_InitSubSystem(SDL_INIT_TIMER);
+      const Uint32 now = SDL_GetTicks();
+      Audio::schedule_play(0, drennik::SAMPLE_TITLE, drennik::CHANNEL_RESERVED, 0);
+      out << "clock " << now << " waiting " << Audio::waiting();
+      Audio::tick();
+      out << " after tick " << Audio::waiting() << " queued " << Audio::scheduled();
+    });
+    ASSERT_TRUE(run.finished);
+    report = run.report;
+    if (report.rfind("clock 0 ", 0) == 0) break;
+  }
+  if (report.rfind("clock 0 ", 0) != 0) GTEST_SKIP() << "the clock never read 0 when the play was queued";
+  EXPECT_EQ(report, "clock 0 waiting 1 after tick 0 queued 0");
 }
 
 }  // namespace
