@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# editor_e2e_test.sh: the real level editor under its own Xvfb: a click picks the wall in front, 1 toggles
+# that one leaf, F2 writes "save" and its time-stamped backup; without a backup directory only "save".
+set -uo pipefail
+
+src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+bin=${DRENNIK_BINARY_DIR:-$src/build}
+editor=$bin/drennik-edit
+[ -x "$editor" ] || { echo "FAIL: no binary at $editor"; exit 1; }
+
+# Every run of this script gets an X server of its own, so no other window takes the keys and clicks.
+if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
+  exec env DRENNIK_E2E_OWN_DISPLAY=1 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
+    bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+work=$(mktemp -d /tmp/drennik_editor_XXXXXX)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+level=$src/data/level_easy1
+clear_blue="26,26,255"
+
+# launch NAME: starts the editor on the shipped levels in the directory $work/NAME and waits for its window.
+launch() {
+  run_dir=$work/$1
+  mkdir -p "$run_dir"
+  (cd "$run_dir" && exec "$editor" -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || fail "$1: no window"
+  # A few frames, so that the level is drawn.
+  sleep 1
+}
+
+key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+
+# quit: Escape, then the editor must end by itself (up to 10 s) with status 0.
+quit() {
+  key Escape
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$(basename "$run_dir"): the editor did not end on Escape"
+    kill "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$(basename "$run_dir"): exit status $status"
+}
+
+# grab NAME: the window as it is on screen, in $run_dir/NAME.png.
+grab() { xwd -id "$wid" -silent | convert xwd:- "png:$run_dir/$1.png"; }
+
+# color NAME X Y: "srgb(r,g,b)" of that pixel of the picture (rows from the top).
+color() { convert "$run_dir/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+# blue_pixels NAME X Y W H: how many pixels of the box are the clear colour, the open space.
+blue_pixels() {
+  convert "$run_dir/$1.png" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c "($clear_blue)"
+}
+
+# wait_for COMMAND...: up to 5 s until the command succeeds.
+wait_for() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# ---- click, toggle, save ----------------------------------------------------------------------------
+
+mkdir -p "$work/edit/backup"
+before_run=$(date +%s)
+launch edit
+# The first level starts in the middle of a room, looking at its north wall, which fills the view.
+grab before
+centre=$(color before 400 300)
+[ -n "$centre" ] && [ "$centre" != "srgb($clear_blue)" ] || fail "the centre of the first frame is open space, not a drawn block"
+[ "$(blue_pixels before 380 280 100 100)" -eq 0 ] || fail "open space around the centre before any edit"
+
+xdotool mousemove --window "$wid" 400 300 2>/dev/null
+xdotool click 1 2>/dev/null
+sleep 0.3
+key 1
+sleep 0.5
+# The toggled leaf of the wall is gone: through the hole the probe sees out of the cube.
+grab after
+[ "$(blue_pixels after 380 280 100 100)" -gt 1500 ] ||
+  fail "no hole in the wall after clicking it and pressing 1: $(blue_pixels after 380 280 100 100) open pixels"
+key F2
+wait_for test -s "$work/edit/save" || fail "F2 wrote no save"
+sleep 0.3
+quit
+after_run=$(date +%s)
+
+save=$work/edit/save
+if [ -f "$save" ]; then
+  [ "$(stat -c %s "$save")" -eq "$(stat -c %s "$level")" ] ||
+    fail "save has $(stat -c %s "$save") bytes, level_easy1 $(stat -c %s "$level"): the tree changed shape"
+  # cmp -l: one line per differing byte, offset then the two bytes in octal.
+  diffs=$(cmp -l "$save" "$level")
+  read -r _ saved shipped <<<"$diffs"
+  if [ "$(grep -c . <<<"$diffs")" -ne 1 ]; then
+    fail "save and level_easy1 differ in other than one byte: [$diffs]"
+  elif [ "$saved $shipped" != "3 2" ]; then
+    # The clicked wall was solid: the save has that leaf empty.
+    fail "the one differing byte is not the wall's solid leaf made empty: [$diffs]"
+  fi
+fi
+
+backups=$(cd "$work/edit/backup" && ls)
+if [ "$(grep -c . <<<"$backups")" -ne 1 ] || ! [[ $backups =~ ^save_[0-9]+$ ]]; then
+  fail "backup/ holds [$backups], wanted one save_<seconds>"
+else
+  stamp=${backups#save_}
+  [ "$stamp" -ge "$before_run" ] && [ "$stamp" -le "$after_run" ] ||
+    fail "backup time $stamp is not between $before_run and $after_run"
+  cmp -s "$save" "$work/edit/backup/$backups" || fail "backup/$backups differs from save"
+fi
+grep -qx "error " "$work/edit/out" && fail "a save with a backup directory reported an error"
+
+# ---- no backup directory ----------------------------------------------------------------------------
+
+# Nothing selected, nothing changed: F2 writes the level as it was loaded, and the backup fails aloud.
+launch nobackup
+key 1
+key F2
+wait_for test -s "$work/nobackup/save" || fail "F2 without backup/ wrote no save"
+sleep 0.3
+quit
+cmp -s "$work/nobackup/save" "$level" || fail "the unedited save differs from level_easy1"
+[ -e "$work/nobackup/backup" ] && fail "the editor made a backup directory"
+[ "$(grep -cx "error " "$work/nobackup/out")" -eq 1 ] ||
+  fail "no single 'error ' line for the missing backup directory: [$(cat -A "$work/nobackup/out" | tail -5)]"
+
+[ "$failures" -eq 0 ] && echo "editor_e2e_test: all passed"
+exit $((failures > 0))
