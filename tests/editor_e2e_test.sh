@@ -32,6 +32,15 @@ fail() {
 level=$src/data/level_easy1
 clear_blue="26,26,255"
 
+# wait_for COMMAND...: up to 5 s until the command succeeds.
+wait_for() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # launch NAME: starts the editor on the shipped levels in the directory $work/NAME and waits for its window.
 launch() {
   run_dir=$work/$1
@@ -40,8 +49,9 @@ launch() {
   pid=$!
   wid=$(timeout 20 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
   [ -n "$wid" ] || fail "$1: no window"
-  # A few frames, so that the level is drawn.
-  sleep 1
+  # Clicks pick with the camera of the last frame drawn: wait for the first frames (the time gauge is up).
+  wait_for drawn || fail "$1: nothing drawn"
+  sleep 0.5
 }
 
 key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
@@ -74,14 +84,7 @@ blue_pixels() {
   convert "$run_dir/$1.png" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c "($clear_blue)"
 }
 
-# wait_for COMMAND...: up to 5 s until the command succeeds.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+drawn() { grab drawn && [ "$(color drawn 12 12)" = "srgb(250,0,0)" ]; }
 
 # ---- click, toggle, save ----------------------------------------------------------------------------
 
@@ -98,10 +101,9 @@ xdotool mousemove --window "$wid" 400 300 2>/dev/null
 xdotool click 1 2>/dev/null
 sleep 0.3
 key 1
-sleep 0.5
 # The toggled leaf of the wall is gone: through the hole the probe sees out of the cube.
-grab after
-[ "$(blue_pixels after 380 280 100 100)" -gt 1500 ] ||
+hole() { grab after && [ "$(blue_pixels after 380 280 100 100)" -gt 1500 ]; }
+wait_for hole ||
   fail "no hole in the wall after clicking it and pressing 1: $(blue_pixels after 380 280 100 100) open pixels"
 key F2
 wait_for test -s "$work/edit/save" || fail "F2 wrote no save"
