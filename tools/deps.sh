@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri xvfb xauth xdotool x11-apps imagemagick sox libsox-fmt-base vorbis-tools
-  libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream man-db groff-base dpkg-dev file)
+  libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream man-db groff-base dpkg-dev file
+  python3 libx11-dev)
 if [ "${1:-}" = "--sanitize" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
