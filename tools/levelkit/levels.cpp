@@ -10,7 +10,7 @@ const std::vector<Shipped>& shipped_levels() {
       {"level_stair", {31.4259f, 51.8435f, 46.8324f}, "a tower of floors, stairwells at alternate corners"},
       {"level_atrium", {38.1786f, 18.0645f, 45.3965f}, "a tall hall with galleries, two blind doors"},
       {"level_rooms", {16.2624f, 15.1276f, 14.3564f}, "18 rooms on two floors, one tour out"},
-      {"level_so", {36.9157f, 63.5921f, 68.64f}, "a maze of winding corridors on four floors"},
+      {"level_so", {36.9157f, 63.5921f, 68.64f}, "a maze of winding corridors on three floors"},
       {"save", {0, 0.4f, 0}, "the sandbox: a floor and a pillar"},
   };
   return table;
