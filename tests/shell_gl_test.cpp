@@ -71,23 +71,21 @@ TEST(Screenshot, FrameZeroIsNamedAfterTheClock) {
 }
 
 TEST(Screenshot, UnwritableDirectoryWritesNothingAndGoesOn) {
-  char dir_template[] = "/tmp/drennik_ro_XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  // Nobody can create files in /proc, root included.
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(dir_template), 0);
-  chmod(dir_template, 0500);
+  ASSERT_EQ(chdir("/proc"), 0);
   draw_known_picture();
-  bool written = screenshot(800, 600, 3);
-  // Root may write anyway; then the file must at least be whole.
-  if (geteuid() != 0) {
-    EXPECT_FALSE(written);
-    EXPECT_NE(access("drennik_screenshot_3.bmp", F_OK), 0);
-  }
-  std::remove("drennik_screenshot_3.bmp");
+  EXPECT_FALSE(screenshot(800, 600, 3));
+  EXPECT_NE(access("drennik_screenshot_3.bmp", F_OK), 0);
   ASSERT_EQ(chdir(previous), 0);
-  chmod(dir_template, 0700);
-  rmdir(dir_template);
+  // The program goes on: the next picture in a writable place is whole.
+  ASSERT_TRUE(screenshot(800, 600, 4));
+  SDL_Surface* loaded = SDL_LoadBMP("drennik_screenshot_4.bmp");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(bmp_pixel(loaded, 5, 0), (C3_tpl<int>{255, 0, 0}));
+  SDL_FreeSurface(loaded);
+  std::remove("drennik_screenshot_4.bmp");
 }
 
 TEST(Ortho2d, LeavesMatricesAsTheyWereAndTurnsLightingAndDepthOn) {
