@@ -3,31 +3,9 @@
 # that one leaf, F2 writes "save" and its time-stamped backup; without a backup directory only "save".
 set -uo pipefail
 
-src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-bin=${DRENNIK_BINARY_DIR:-$src/build}
-editor=$bin/drennik-edit
-[ -x "$editor" ] || { echo "FAIL: no binary at $editor"; exit 1; }
-
-# Every run of this script gets an X server of its own, so no other window takes the keys and clicks.
-if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
-  exec env DRENNIK_E2E_OWN_DISPLAY=1 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
-    bash "${BASH_SOURCE[0]}" "$@"
-fi
-
-work=$(mktemp -d /tmp/drennik_editor_XXXXXX)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+e2e_binary=drennik-edit e2e_name=editor
+. "$(dirname "$0")/e2e_lib.sh"
+editor=$binary
 
 level=$src/data/level_easy1
 clear_blue="26,26,255"

@@ -3,31 +3,9 @@
 # the global keys as xdotool sends them, the pictures F10 and F11 write, and the two ways to quit.
 set -uo pipefail
 
-src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-bin=${DRENNIK_BINARY_DIR:-$src/build}
-game=$bin/drennik
-[ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
-
-# Every run of this script gets an X server of its own, so no other window takes the keys.
-if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
-  exec env DRENNIK_E2E_OWN_DISPLAY=1 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
-    bash "${BASH_SOURCE[0]}" "$@"
-fi
-
-work=$(mktemp -d /tmp/drennik_e2e_XXXXXX)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+e2e_binary=drennik e2e_name=e2e
+. "$(dirname "$0")/e2e_lib.sh"
+game=$binary
 
 cc -o "$work/wm_close" "$src/tests/shell_wm_close.c" -lX11 || { echo "FAIL: cannot build the close sender"; exit 1; }
 
