@@ -9,12 +9,14 @@
 #include <list>
 #include <vector>
 
+#include "shell/playclock.h"
+
 namespace drennik {
 
 namespace {
 
 struct toplay {
-  uint32_t due;  // SDL_GetTicks value to start at
+  uint32_t due;  // Playclock value to start at
   E_AudioSample sample;
   E_AudioChannel channel;
   int loops;
@@ -103,7 +105,7 @@ void Audio::play(E_AudioSample sample, E_AudioChannel channel, int loops) {
 }
 
 void Audio::schedule_play(unsigned delay, E_AudioSample sample, E_AudioChannel channel, int loops) {
-  schedule.push_back(toplay{SDL_GetTicks() + delay, sample, channel, loops, false});
+  schedule.push_back(toplay{Playclock::now() + delay, sample, channel, loops, false});
 }
 
 void Audio::tick() {
@@ -111,7 +113,7 @@ void Audio::tick() {
   bool pending = false;
   for (toplay& record : schedule) {
     if (record.played) continue;
-    if (SDL_GetTicks() >= record.due) {
+    if (Playclock::now() >= record.due) {
       play(record.sample, record.channel, record.loops);
       record.played = true;
     } else {

@@ -1,4 +1,4 @@
-// audio.h: the game's four sounds, played at once or scheduled on the wall clock.
+// audio.h: the game's four sounds, played at once or scheduled on the clock of play.
 #pragma once
 
 #include <cstddef>

@@ -2,11 +2,10 @@
 #include "present/particles.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
-
 #include <climits>
 
 #include "present/part.h"
+#include "shell/playclock.h"
 #include "shell/random.h"
 #include "shell/tweak.h"
 #include "shell/util.h"
@@ -15,7 +14,7 @@
 namespace drennik {
 
 Particle::Particle(C3_tpl<float> position_)
-    : position(position_), lifetime(Random::sget(Tweak::particleticks_i())), birth(SDL_GetTicks()) {}
+    : position(position_), lifetime(Random::sget(Tweak::particleticks_i())), birth(Playclock::now()) {}
 
 Particle::Particle(C3_tpl<float> position_, std::int32_t lifetime_, std::uint32_t birth_)
     : position(position_), lifetime(lifetime_), birth(birth_) {}
@@ -46,7 +45,7 @@ C3_tpl<int> start_color(std::int32_t lifetime) {
 
 }  // namespace
 
-void Particles::draw() { draw(SDL_GetTicks()); }
+void Particles::draw() { draw(Playclock::now()); }
 
 void Particles::draw(std::uint32_t now) {
   glEnable(GL_COLOR_MATERIAL);

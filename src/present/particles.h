@@ -1,5 +1,5 @@
-// particles.h: the detector's glowing specks: kept oldest first, aged on the wall clock, drawn fading,
-// removed.
+// particles.h: the detector's glowing specks: kept oldest first, aged on the clock of play, drawn
+// fading, removed.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,9 @@
 namespace drennik {
 
 struct Particle {
-  // A new particle at a point in map units, with a random lifetime, born now.
+  // A new particle at a point in map units, with a random lifetime, born now (Playclock::now()).
   explicit Particle(C3_tpl<float> position);
-  // With a chosen lifetime (ms) and birth (SDL_GetTicks value).
+  // With a chosen lifetime (ms) and birth (a Playclock value).
   Particle(C3_tpl<float> position, std::int32_t lifetime, std::uint32_t birth);
 
   C3_tpl<float> position;
@@ -32,7 +32,7 @@ class Particles {
   void add(const Particle& particle);
   // Draws every particle inside the view and removes those found inside it past their life.
   void draw();
-  // The same pass as of wall-clock time now (an SDL_GetTicks value).
+  // The same pass as of time now (a Playclock value).
   void draw(std::uint32_t now);
 
   std::size_t size() const { return particles.size(); }

@@ -8,6 +8,7 @@
 #include "present/help.h"
 #include "shell/config.h"
 #include "shell/main.h"
+#include "shell/playclock.h"
 #include "shell/tweak.h"
 #include "shell/util.h"
 
@@ -110,6 +111,8 @@ void Mainloop::new_game() {
 }
 
 bool Mainloop::frame() {
+  // Time spent paused never reaches the level: ticks are measured on the clock of play.
+  const Uint32 now = Playclock::frame();
   glLoadIdentity();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -118,7 +121,6 @@ bool Mainloop::frame() {
     game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
   } else {
     game_->handle_state();
-    const Uint32 now = SDL_GetTicks();
     game_->tick(static_cast<Uint32>(now - last_tick_));
     last_tick_ = now;
     game_->draw();
