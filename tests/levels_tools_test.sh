@@ -33,6 +33,8 @@ grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns$' "$wor
 grep -qx 'straight line out of the start: no' "$work/report" || fail "straight line"
 grep -qE '^detector: 20000 attempts, [0-9]+ particles, [0-9.]+ % visible, [0-9.]+ % within 10 units of the way out, [0-9.]+ % in sight of the start$' \
   "$work/report" || fail "detector line"
+grep -qE '^sparks in view: [0-9]+ at the start \(best axis\), median [0-9]+ along the way out, [0-9]+ dark of [0-9]+ points \([0-9]+ %\), [0-9]+ with the outside ahead$' \
+  "$work/report" || fail "sparks line"
 grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/report" || fail "slice title"
 [ "$(grep -c 'S' <(sed -n '/^slice/,$p' "$work/report" | tail -n +2))" -eq 1 ] || fail "one S in the slice"
 

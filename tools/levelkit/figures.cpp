@@ -68,22 +68,27 @@ float distance_to_path(C3_tpl<float> p, const std::vector<C3_tpl<float>>& path) 
   return std::sqrt(best);
 }
 
+bool detector_attempt(const Sampler& pick, C3_tpl<float>& at, C3_tpl<float>& normal) {
+  const Pick a = pick();
+  if (!a.solid) return false;
+  const int face = drennik::Random::sget(6);
+  const float r1 = drennik::Random::sgetf();
+  const float r2 = drennik::Random::sgetf();
+  C3_tpl<float> u;
+  face_point(face, r1, r2, u, normal);
+  at = (a.corner + u * a.size) * Tweak::blockscale_f();
+  return true;
+}
+
 Landing simulate_detector(const Voxels& cells, const Sampler& pick, const std::vector<C3_tpl<float>>& way,
                           long attempts, unsigned seed, float near_distance) {
   drennik::Random::sseed(seed);
-  const float k = Tweak::blockscale_f();
   const float hair = 1e-3f;
   Landing out;
   out.attempts = attempts;
   for (long i = 0; i < attempts; ++i) {
-    const Pick a = pick();
-    if (!a.solid) continue;
-    const int face = drennik::Random::sget(6);
-    const float r1 = drennik::Random::sgetf();
-    const float r2 = drennik::Random::sgetf();
-    C3_tpl<float> u, normal;
-    face_point(face, r1, r2, u, normal);
-    const C3_tpl<float> world = (a.corner + u * a.size) * k;
+    C3_tpl<float> world, normal;
+    if (!detector_attempt(pick, world, normal)) continue;
     ++out.landed;
     if (!way.empty() && distance_to_path(world, way) <= near_distance) ++out.near;
     if (!open_inside(cells, world + normal * hair)) continue;

@@ -35,6 +35,10 @@ struct Landing {
   float near_share() const { return attempts ? static_cast<float>(near) / attempts : 0; }
 };
 
+// One detector attempt as the game makes it: a pick, then a face and a point on it. False when the
+// pick is an empty leaf (the attempt is lost); else at is the particle in world units, normal its face's.
+bool detector_attempt(const Sampler& pick, C3_tpl<float>& at, C3_tpl<float>& normal);
+
 // Runs the detector's attempts as the game makes them (pick, face, two numbers) and counts where
 // the particles land; shares are of all attempts. The random numbers are seeded with seed first.
 // way[0] is where the player looks from for the seen count.

@@ -63,6 +63,7 @@ void fill_in(Figures& f, const Voxels& cells, const Sampler& pick, C3_tpl<float>
   f.seconds = f.way.length / probe_speed / 1000.0f;
   f.straight_out = f.start_free && straight_line_out(cells, start);
   f.landing = simulate_detector(cells, pick, f.way.path, attempts, seed);
+  f.sparks = measure_sparks(cells, simulate_store(pick, attempts, seed), start, f.way);
 }
 
 void count_tree(const drennik::Block& block, int level, Figures& f) {
@@ -128,6 +129,10 @@ std::string report(const Figures& f, C3_tpl<float> start) {
       << fixed(100 * f.landing.visible_share(), 1) << " % visible, " << fixed(100 * f.landing.near_share(), 1)
       << " % within 10 units of the way out, " << fixed(100 * f.landing.seen_share(), 1)
       << " % in sight of the start\n";
+  out << "sparks in view: " << fixed(f.sparks.start, 0) << " at the start (best axis), median "
+      << fixed(f.sparks.median, 0) << " along the way out, " << f.sparks.dark << " dark of "
+      << f.sparks.counted << " points (" << fixed(100 * f.sparks.dark_share(), 0) << " %), "
+      << f.sparks.views.size() - static_cast<size_t>(f.sparks.counted) << " with the outside ahead\n";
   return out.str();
 }
 
@@ -161,8 +166,8 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 
 std::string table_header() {
   return "| level | idea | leaves | solid % | way out | seconds | turns | visible % | near way % | in sight "
-         "% | bytes |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|";
+         "% | sparks at start | sparks median | dark % | bytes |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes) {
@@ -172,7 +177,9 @@ std::string table_row(const std::string& name, const std::string& idea, const Fi
   out << "| " << name << " | " << idea << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
       << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | "
       << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1) << " | "
-      << fixed(100 * f.landing.seen_share(), 1) << " | " << bytes << " |";
+      << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "
+      << fixed(f.sparks.median, 0) << " | " << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes
+      << " |";
   return out.str();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levelkit/figures.h"
+#include "levelkit/sparks.h"
 #include "levelkit/voxels.h"
 #include "levelkit/wayout.h"
 
@@ -26,6 +27,7 @@ struct Figures {
   float seconds = 0;  // the way out at full speed
   bool straight_out = false;
   Landing landing;
+  SparkFigures sparks;
 };
 
 // Octree leaves per depth, as the normalised tree of these cells has them; solid counts the solid ones.
@@ -40,7 +42,7 @@ Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts = 100000, 
 // so file is a path of its own.
 bool load_level(drennik::Map& map, const std::string& file);
 
-// The report: leaves per depth, solid share, start, way out, particles.
+// The report: leaves per depth, solid share, start, way out, particles, sparks in view.
 std::string report(const Figures& f, C3_tpl<float> start);
 // The cells at world height y seen from above: '#' solid, '.' empty, 'S' the start's column,
 // 'o' where the way out passes through this layer; x runs left to right, z top to bottom.
