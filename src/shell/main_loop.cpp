@@ -40,6 +40,7 @@ bool Mainloop::pass() {
 }
 
 bool Mainloop::handle(const SDL_Event& event) {
+  if (pause_.handle(event)) return true;
   if (game_ && game_->handle_event(event)) return true;
   switch (event.type) {
     case SDL_QUIT:
@@ -120,8 +121,11 @@ bool Mainloop::frame() {
     // The frame after a lost level shows only the cleared screen.
     game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
   } else {
-    game_->handle_state();
-    game_->tick(static_cast<Uint32>(now - last_tick_));
+    // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
+    if (!pause_.on()) {
+      game_->handle_state();
+      game_->tick(static_cast<Uint32>(now - last_tick_));
+    }
     last_tick_ = now;
     game_->draw();
 
@@ -146,10 +150,15 @@ bool Mainloop::frame() {
       unhandled_keys_ = 0;
     }
     if (help_frames_left_ != 0) {
-      --help_frames_left_;
+      if (!pause_.on()) --help_frames_left_;
       ortho2d(0, 0);
       Help::controls();
       Help::gameplay();
+      ortho2d_off();
+    }
+    if (pause_.on()) {
+      ortho2d(0, 0);
+      Help::paused();
       ortho2d_off();
     }
   }

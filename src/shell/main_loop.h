@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "shell/pause.h"
+
 namespace drennik {
 
 class Game;
@@ -27,6 +29,7 @@ class Mainloop {
   int help_frames_left() const { return help_frames_left_; }
   unsigned unhandled_keys() const { return unhandled_keys_; }
   unsigned record_frame() const { return record_frame_; }
+  bool paused() const { return pause_.on(); }
 
  private:
   void key(SDLKey symbol);
@@ -40,6 +43,7 @@ class Mainloop {
   unsigned record_frame_ = 0;
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
+  Pause pause_;
 };
 
 }  // namespace drennik
