@@ -49,6 +49,11 @@ cli_cases=(
   "unknown argument|-noaudio -bogus -help|1|$usage_line\nUnrecognized argument -bogus\n"
   "options are case-sensitive|-Width 640|1|$usage_line\nUnrecognized argument -Width\n"
   "a value is not an option|640|1|$usage_line\nUnrecognized argument 640\n"
+  "a width past the largest side|-width 16385|1|$usage_line\nSize out of range for -width 16385\n"
+  "a width that would turn negative|-width 3000000000|1|$usage_line\nSize out of range for -width 3000000000\n"
+  "a height the X server would cut|-noaudio -height 100000 -bogus|1|$usage_line\nSize out of range for -height 100000\n"
+  "a number too large for any side|-width 640 -width 4294967296|1|$usage_line\nSize out of range for -width 4294967296\n"
+  "a negative side|-height -5|1|$usage_line\nSize out of range for -height -5\n"
 )
 for entry in "${cli_cases[@]}"; do
   IFS='|' read -r name args want_status want_err <<<"$entry"
@@ -75,8 +80,7 @@ mode_cases=(
   "no leading digit keeps the value before|-width 640 -width x5|640x600 0"
   "no leading digit keeps the default|-width x5 -height 480|800x480 0"
   "the last value wins|-height 300 -height 400|800x400 0"
-  "a number too large keeps the value before|-width 4294967296|800x600 0"
-  "a negative width reaches SDL, which refuses it|-width -5|-5x600 0"
+  "the largest side and the smallest|-width 16384 -height 1|16384x1 0"
   "other options pass|-noaudio -dir /nowhere/ -height 500|800x500 0"
 )
 for entry in "${mode_cases[@]}"; do

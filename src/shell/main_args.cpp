@@ -1,6 +1,7 @@
 // main_args.cpp: the way in: reads the command line, runs the game, thanks the player.
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -8,13 +9,22 @@
 
 namespace {
 
+// The largest window side a player can ask for; 0 stands for the display's own size.
+constexpr std::uint32_t largest_side = 16384;
+
 // Reads the leading decimal number of text into value; a text with no leading digit
 // leaves value as it was. One stream serves every number of the command line.
-void read_number(std::istringstream& stream, const char* text, std::uint32_t& value) {
+// False for a number beyond the largest side (one too large for the stream included).
+bool read_side(std::istringstream& stream, const char* text, std::uint32_t& value) {
   stream.clear();
   stream.str(text);
   std::uint32_t number = 0;
-  if (stream >> number) value = number;
+  if (stream >> number) {
+    value = number;
+    return number <= largest_side;
+  }
+  // The stream reads a number it cannot hold as its largest value and fails.
+  return number != std::numeric_limits<std::uint32_t>::max();
 }
 
 void usage(const char* program) {
@@ -47,12 +57,13 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       }
       ++i;
       const char* value = argv[i] ? argv[i] : "";
-      if (arg == "-width")
-        read_number(number, value, width);
-      else if (arg == "-height")
-        read_number(number, value, height);
-      else
+      if (arg == "-dir") {
         settings.dir = value;
+      } else if (!read_side(number, value, arg == "-width" ? width : height)) {
+        usage(program);
+        std::cerr << "Size out of range for " << arg << " " << value << std::endl;
+        return 1;
+      }
     } else {
       usage(program);
       if (arg == "-help") return 0;
