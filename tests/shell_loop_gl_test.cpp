@@ -21,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/main.h"
 #include "shell/main_loop.h"
+#include "shell/playclock.h"
 #include "shell/tweak.h"
 #include "shell/util.h"
 #include "shell_events.h"
@@ -60,16 +61,36 @@ int help_pixels(const std::string& file) {
 
 using shelltest::Loop;
 
-TEST_F(Loop, HelpIsUpForItsFramesFromTheStart) {
-  const int frames = Tweak::helptime_i();
-  EXPECT_EQ(loop->help_frames_left(), frames);
-  EXPECT_GT(help_pixels(picture()), 500);
-  EXPECT_EQ(loop->help_frames_left(), frames - 1);
-  for (int i = 2; i < frames; ++i) ASSERT_TRUE(pass());
-  EXPECT_EQ(loop->help_frames_left(), 1);
-  EXPECT_GT(help_pixels(picture()), 500) << "the last help frame";
-  EXPECT_EQ(loop->help_frames_left(), 0);
-  EXPECT_EQ(help_pixels(picture()), 0) << "the first frame after the help";
+// The help is up from the start for the time 1 000 frames take at 60 a second, on the clock of play,
+// whatever the frame rate: a fast machine does not cut it short, a slow one does not keep it for minutes.
+TEST_F(Loop, HelpIsUpForItsTimeWhateverTheFrameRate) {
+  const Uint32 help_ms = Tweak::helptime_i() * 1000 / 60;
+  // Frames of the given length, all of them inside the help's time.
+  struct Case {
+    const char* name;
+    Uint32 frame_ms;
+    int frames;
+  };
+  const Case cases[] = {{"1 000 frames a second, more than 1 000 frames", 1, 1050},
+                        {"8 frames a second", 125, 132}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Uint32 start = 50000;
+    drennik::Playclock::drive(start);
+    drennik::Playclock::frame();
+    loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    EXPECT_GT(help_pixels(picture()), 500) << "the first frame";
+    for (int i = 1; i <= c.frames; ++i) {
+      drennik::Playclock::drive(start + i * c.frame_ms);
+      ASSERT_TRUE(pass());
+    }
+    EXPECT_GT(help_pixels(picture()), 500) << "after those frames";
+    drennik::Playclock::drive(start + help_ms - 1);
+    EXPECT_GT(help_pixels(picture()), 500) << "the last frame before its time is up";
+    drennik::Playclock::drive(start + help_ms);
+    EXPECT_EQ(help_pixels(picture()), 0) << "the first frame after it";
+    EXPECT_EQ(loop->help_ms_left(), 0u);
+  }
 }
 
 // Keys as a player presses them, one pass after each, and what the help does.
@@ -104,7 +125,7 @@ TEST_F(Loop, HelpKeysAndUnusedKeys) {
       press(symbol);
       ASSERT_TRUE(pass());
     }
-    EXPECT_EQ(loop->help_frames_left() != 0, c.help_shown);
+    EXPECT_EQ(loop->help_ms_left() != 0, c.help_shown);
     EXPECT_EQ(loop->unhandled_keys(), c.unhandled_after);
     const std::string shown = picture();
     EXPECT_EQ(help_pixels(shown) > 500, c.help_shown);

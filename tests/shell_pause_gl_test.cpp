@@ -65,10 +65,10 @@ struct Seen {
   int level;
   std::size_t particles;
   std::vector<std::uint32_t> ages;
-  int help_frames;
+  std::uint32_t help_ms;
   bool operator==(const Seen& o) const {
     return elapsed == o.elapsed && time_percent == o.time_percent && health == o.health && level == o.level &&
-           particles == o.particles && ages == o.ages && help_frames == o.help_frames;
+           particles == o.particles && ages == o.ages && help_ms == o.help_ms;
   }
 };
 
@@ -100,7 +100,7 @@ class Paused : public Loop {
     const drennik::Game& game = *loop->game();
     Seen s{game.get_elapsed(),      game.get_time().percent(),   game.get_energy().get_value(),
            game.get_level(),        game.get_particles().size(), {},
-           loop->help_frames_left()};
+           loop->help_ms_left()};
     for (const drennik::Particle& p : game.get_particles().list())
       s.ages.push_back(drennik::Playclock::now() - p.birth);
     return s;

@@ -18,11 +18,13 @@ namespace {
 
 // More keys than this that nobody wanted, and the help comes back.
 constexpr unsigned unhandled_keys_for_help = 5;
+// The help stays up as long as its frames last at 60 frames a second, however fast the machine draws.
+constexpr Uint32 help_ms = Tweak::helptime_i() * 1000 / 60;
 
 }  // namespace
 
 Mainloop::Mainloop(std::unique_ptr<Game> first)
-    : game_(std::move(first)), help_frames_left_(Tweak::helptime_i()) {}
+    : game_(std::move(first)), help_ms_left_(help_ms), last_frame_(Playclock::now()) {}
 
 Mainloop::~Mainloop() = default;
 
@@ -71,8 +73,8 @@ void Mainloop::key(SDLKey symbol) {
       break;
     case SDLK_h:
     case SDLK_F1:
-      if (help_frames_left_ != 0)
-        help_frames_left_ = 0;
+      if (help_ms_left_ != 0)
+        help_ms_left_ = 0;
       else
         unhandled_keys_ = unhandled_keys_for_help + 1;
       break;
@@ -114,6 +116,9 @@ void Mainloop::new_game() {
 bool Mainloop::frame() {
   // Time spent paused never reaches the level: ticks are measured on the clock of play.
   const Uint32 now = Playclock::frame();
+  const Uint32 since_last = now - last_frame_;
+  last_frame_ = now;
+  help_ms_left_ = help_ms_left_ > since_last ? help_ms_left_ - since_last : 0;
   glLoadIdentity();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -146,11 +151,10 @@ bool Mainloop::frame() {
     }
 
     if (unhandled_keys_ > unhandled_keys_for_help) {
-      help_frames_left_ = Tweak::helptime_i();
+      help_ms_left_ = help_ms;
       unhandled_keys_ = 0;
     }
-    if (help_frames_left_ != 0) {
-      if (!pause_.on()) --help_frames_left_;
+    if (help_ms_left_ != 0) {
       ortho2d(0, 0);
       Help::controls();
       Help::gameplay();

@@ -26,7 +26,8 @@ class Mainloop {
   bool frame();
 
   Game* game() const { return game_.get(); }
-  int help_frames_left() const { return help_frames_left_; }
+  // Milliseconds of the clock of play for which the help is still shown.
+  Uint32 help_ms_left() const { return help_ms_left_; }
   unsigned unhandled_keys() const { return unhandled_keys_; }
   unsigned record_frame() const { return record_frame_; }
   bool paused() const { return pause_.on(); }
@@ -39,7 +40,9 @@ class Mainloop {
   std::unique_ptr<Game> game_;
   Uint32 last_tick_ = 0;
   unsigned unhandled_keys_ = 0;
-  int help_frames_left_;
+  Uint32 help_ms_left_;
+  // The clock of play at the previous frame: the help's time runs out by it.
+  Uint32 last_frame_;
   unsigned record_frame_ = 0;
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
