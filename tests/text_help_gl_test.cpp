@@ -80,9 +80,13 @@ C3_tpl<int> current_colour() {
           static_cast<int>(c[2] * 255 + 0.5f)};
 }
 
-// First in the file: the game-over list records the centre of its first call.
-TEST_F(HelpFrame, GameOverKeepsTheCentreOfTheWindowItWasFirstDrawnIn) {
-  const std::vector<Line> lines = {{"        Game over       ", 320, 240}, {"Click to continue", 320, 254}};
+// First in the file, so the first call builds the game-over list: the text stays centred on the window
+// as it is, after a resize too.
+TEST_F(HelpFrame, GameOverIsCentredOnTheWindowAsItIs) {
+  auto game_over = [](int cx, int cy) {
+    return std::vector<Line>{{"        Game over       ", cx, cy}, {"Click to continue", cx, cy + 14}};
+  };
+  const std::vector<Line> lines = game_over(320, 240);
   Help::gameover();
   EXPECT_EQ(shows(lines, true, white), "") << "first call";
   EXPECT_EQ(current_colour(), white);
@@ -91,7 +95,7 @@ TEST_F(HelpFrame, GameOverKeepsTheCentreOfTheWindowItWasFirstDrawnIn) {
 
   resize(800, 600);
   Help::gameover();
-  EXPECT_EQ(shows(lines, true, white), "") << "after a resize";
+  EXPECT_EQ(shows(game_over(400, 300), true, white), "") << "after a resize";
   EXPECT_EQ(current_colour(), white);
   resize(640, 480);
   Help::gameover();

@@ -114,21 +114,23 @@ void Help::end() {
 
 void Help::gameover() {
   static GLuint dl = 0;
-  if (dl != 0) {
-    glCallList(dl);
-    return;
-  }
-  // The centre goes into the list: this message stays where it was first shown.
-  dl = glGenLists(1);
-  glNewList(dl, GL_COMPILE_AND_EXECUTE);
-  white();
+  // The list holds the text; the centre is the window's as it is now, after any resize.
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
-  Font_ogl::write("        Game over       ", false, FONT_CENTER);
-  glTranslatef(0, line_pitch, 0);
-  Font_ogl::write("Click to continue", false, FONT_CENTER);
+  if (dl != 0) {
+    glCallList(dl);
+  } else {
+    dl = glGenLists(1);
+    glNewList(dl, GL_COMPILE_AND_EXECUTE);
+    white();
+    glPushMatrix();
+    Font_ogl::write("        Game over       ", false, FONT_CENTER);
+    glTranslatef(0, line_pitch, 0);
+    Font_ogl::write("Click to continue", false, FONT_CENTER);
+    glPopMatrix();
+    glEndList();
+  }
   glPopMatrix();
-  glEndList();
 }
 
 void Help::title() { large(125, 22, "drennik"); }
