@@ -1,8 +1,4 @@
 // block_io.cpp: level files, one byte per block in pre-order, read and written.
-#include <errno.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +8,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
-#include <vector>
 
+#include "shell/savefile.h"
 #include "world/block.h"
 
 namespace drennik {
@@ -106,44 +102,11 @@ void Block::save(std::ostream& out) const {
   }
 }
 
-namespace {
-
-// Writes all of data to the descriptor, through interrupted calls.
-bool write_all(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-// Written to a fresh file beside the target and renamed over it once it is all on disk, so a failed or
-// interrupted save leaves the old file whole. The fresh file gets a name of its own every time: a
-// fixed name could be a link planted to somewhere else.
+// Written as every save is (see Savefile): a failed or interrupted save leaves the old file whole.
 bool Block::top_save(const std::string& path) const {
   std::ostringstream bytes;
   save(bytes);
-  const std::string data = bytes.str();
-  std::vector<char> temporary(path.begin(), path.end());
-  for (char c : std::string(".XXXXXX")) temporary.push_back(c);
-  temporary.push_back('\0');
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file private; a level is an ordinary file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool written = ::fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || std::rename(temporary.data(), path.c_str()) != 0) {
-    ::unlink(temporary.data());
-    return false;
-  }
-  return true;
+  return Savefile::replace(path, bytes.str());
 }
 
 void Block::load(std::istream& in) {

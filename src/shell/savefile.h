@@ -1,0 +1,40 @@
+// savefile.h: a file written whole or not at all: a fresh file beside the target, checked writes,
+// flushed to disk, then renamed over the target.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace drennik {
+
+class Savefile {
+ public:
+  Savefile() = default;
+  Savefile(const Savefile&) = delete;
+  Savefile& operator=(const Savefile&) = delete;
+  // An unfinished file is removed; the target stays as it was.
+  ~Savefile();
+
+  // Makes the fresh file beside path; false when it cannot be made (the directory is missing or
+  // not writable).
+  bool open(const std::string& path);
+  bool is_open() const { return fd >= 0; }
+  // Appends; once a write has failed every later one fails too and finish() reports it.
+  bool write(const char* data, std::size_t size);
+  // Flushes to disk and renames over the target; false (and the fresh file removed) on any failure.
+  bool finish();
+  // Removes the fresh file; the target stays as it was.
+  void abandon();
+
+  // The whole of bytes as path, in one go.
+  static bool replace(const std::string& path, const std::string& bytes);
+
+ private:
+  int fd = -1;
+  bool failed = false;
+  std::string target;
+  std::vector<char> temporary;
+};
+
+}  // namespace drennik
