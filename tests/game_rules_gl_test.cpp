@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -128,21 +130,52 @@ TEST(GameRules, TimeOutAloneLoses) {
   EXPECT_EQ(Audio::scheduled(), queued + 1);
 }
 
-// Real wall contacts: the probe pushes into the nearest wall frame after frame.
-TEST(GameRules, FiftyWallContactsLoseTheLevel) {
+// Real wall contacts: the probe pushes into the nearest wall in 16 ms ticks. Each sixtieth of a second
+// of the push costs 2 health, the first at once, so the ticks a little shorter than a sixtieth each cost
+// 2 until the 25th, which begins no new sixtieth; the 52nd empties the health.
+TEST(GameRules, PushingIntoAWallCostsTwoHealthPerSixtiethOfASecond) {
   auto game = game_at(1);
   gametest::WallAhead wall;
   ASSERT_TRUE(gametest::face_wall(*game, &wall));
-  for (int contact = 1; contact <= 50; ++contact) {
-    game->action(ACTION_FORWARD);
-    // A second mark in the same frame still makes only one contact.
-    if (contact % 2 == 0) game->action(ACTION_LEFT);
-    game->tick(16);
-    EXPECT_EQ(game->get_player()->get_pos(), wall.free) << "contact " << contact;
-    EXPECT_EQ(game->get_energy().percent(), 100 - 2 * contact) << "contact " << contact;
-    EXPECT_EQ(game->get_state(), contact < 50 ? STATE_PLAYING : STATE_LOST) << "contact " << contact;
+  struct Checkpoint {
+    int tick;
+    int health;
+  };
+  const Checkpoint checkpoints[] = {{1, 98}, {2, 96}, {24, 52}, {25, 52}, {26, 50}, {51, 2}, {52, 0}};
+  int tick = 0;
+  for (const Checkpoint& at : checkpoints) {
+    while (tick < at.tick) {
+      game->action(ACTION_FORWARD);
+      // A second mark in the same tick is still the same push.
+      if (tick % 2 == 0) game->action(ACTION_LEFT);
+      game->tick(16);
+      ++tick;
+      EXPECT_EQ(game->get_player()->get_pos(), wall.free) << "tick " << tick;
+    }
+    EXPECT_EQ(game->get_energy().percent(), at.health) << "tick " << tick;
+    EXPECT_EQ(game->get_state(), at.health > 0 ? STATE_PLAYING : STATE_LOST) << "tick " << tick;
   }
   EXPECT_TRUE(game->get_energy().empty());
+}
+
+// Holding forward for 600 ms from level 1's start runs into the wall ahead: the health the push costs
+// is the same in the 1 ms ticks of a fast machine as in the 33 ms ticks of a slow one.
+TEST(GameRules, AWallPushCostsTheSameWhateverTheTickLength) {
+  const unsigned tick_lengths[] = {1, 16, 33};
+  std::vector<int> lost;
+  for (unsigned tick : tick_lengths) {
+    auto game = game_at(1);
+    for (unsigned held = 0; held < 600; held += tick) {
+      game->action(ACTION_FORWARD);
+      game->tick(std::min(tick, 600 - held));
+    }
+    lost.push_back(100 - game->get_energy().percent());
+    std::printf("600 ms forward from level 1's start in %u ms ticks: %d health lost\n", tick, lost.back());
+  }
+  for (size_t i = 0; i < lost.size(); ++i) {
+    EXPECT_GE(lost[i], 40) << tick_lengths[i] << " ms ticks: the push reached the wall";
+    EXPECT_LE(std::abs(lost[i] - lost[0]), 4) << tick_lengths[i] << " ms ticks against 1 ms ticks";
+  }
 }
 
 TEST(GameRules, OppositeMarksNextToAWallMakeNoContact) {

@@ -63,7 +63,7 @@ bool Entity::trymove(C3_tpl<float> delta) {
   if (Tweak::collisiondetection_i() == 1 && game != nullptr && !game->isvalid(target)) {
     // The whole step is dropped: no sliding along the wall.
     position.set_movement(C3_tpl<float>(0, 0, 0));
-    game->action(ACTION_COLLISION, 0, 0);
+    game->wall_contact();
     return false;
   }
   position.set_position(target);

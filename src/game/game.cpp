@@ -71,6 +71,11 @@ void Game::tick(unsigned ms) {
   if (state != STATE_PLAYING) return;
   act(ms);
   Container::tick(ms);
+  // Each charge takes its health and plays its bump; an empty gauge takes no more.
+  for (unsigned charge = contact.tick(ms, touching); charge > 0 && !energy.empty(); --charge) {
+    action(ACTION_COLLISION);
+  }
+  touching = false;
   // Fires at most once per tick; after a long tick the next ticks catch up.
   if (rhythm.check(static_cast<int>(elapsed))) {
     for (int i = 0; i < Tweak::particle_count_i(); ++i) action(ACTION_PARTICLE);

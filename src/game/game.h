@@ -5,6 +5,7 @@
 
 #include "game/container.h"
 #include "game/entity.h"
+#include "game/wallcontact.h"
 #include "math/c3_tpl.h"
 #include "present/energy.h"
 #include "present/interval.h"
@@ -23,7 +24,7 @@ enum E_Action {
   ACTION_LEFT = 5,
   ACTION_RIGHT = 6,
   ACTION_TURN = 9,        // x, y: mouse motion in pixels
-  ACTION_COLLISION = 10,  // the probe met a wall
+  ACTION_COLLISION = 10,  // one charge for touching a wall: health and the bump
   ACTION_PARTICLE = 11,   // one detector attempt
 };
 
@@ -51,6 +52,8 @@ class Game : public Container {
   void action(E_Action a, int x = 0, int y = 0);
   // Whether the probe may stand at p.
   bool isvalid(C3_tpl<float> p);
+  // The probe's step of this tick ran into a wall; the tick charges for the contact's time.
+  void wall_contact() { touching = true; }
   // The camera of the frame.
   void rotrans();
   void draw();
@@ -95,6 +98,8 @@ class Game : public Container {
   Timeleft startmessage;
   int state = STATE_PLAYING;
   bool highlight = true;
+  Wallcontact contact;
+  bool touching = false;
 };
 
 }  // namespace drennik
