@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # robust_data_test.sh: missing or broken data never stops the game: no data directory, a missing or garbage
-# level, a missing sample, no audio device, a working directory that cannot be written. Each case runs the
-# real binary, checks the line it prints, and that the game still plays and ends with status 0 on Escape.
+# level, a missing sample, a FIFO or a directory in place of a file, no audio device, a working directory
+# that cannot be written. Each case runs the real binary, checks the line it prints, and that the game
+# still plays and ends with status 0 on Escape.
 set -uo pipefail
 
 src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -79,6 +80,28 @@ data nosample; rm "$work/nosample/collision2.ogg"
 play missing_sample "$work/empty" -- -dir "$work/nosample/"
 expect_line "$out" "failed to load $work/nosample/collision2.ogg"
 expect_line "$err" "  Resources not found! "
+
+# What is not a regular file is refused at once with the line a missing file gets: the game never waits
+# on a FIFO nobody writes, nor reads a directory as a level. (play's own limits are the hang guard: no
+# window in 30 s, or no end 10 s after Escape, fails the case.)
+data fifo_level; rm "$work/fifo_level/level_easy1"; mkfifo "$work/fifo_level/level_easy1"
+play fifo_level "$work/empty" -- -dir "$work/fifo_level/"
+grep -q "error $" "$out" || fail "the FIFO level is not reported"
+
+data dir_level; rm "$work/dir_level/level_easy1"; mkdir "$work/dir_level/level_easy1"
+play dir_level "$work/empty" -- -dir "$work/dir_level/"
+grep -q "error $" "$out" || fail "the directory level is not reported"
+
+data fifo_sample; rm "$work/fifo_sample/collision2.ogg"; mkfifo "$work/fifo_sample/collision2.ogg"
+play fifo_sample "$work/empty" -- -dir "$work/fifo_sample/"
+expect_line "$out" "failed to load $work/fifo_sample/collision2.ogg"
+expect_line "$err" "  Resources not found! "
+
+# The seventh level is "save": six skips reach it.
+data fifo_save; rm "$work/fifo_save/save"; mkfifo "$work/fifo_save/save"
+keys="l l l l l l"
+play fifo_save "$work/empty" -- -dir "$work/fifo_save/"
+[ "$(grep -c "error $" "$out")" -eq 1 ] || fail "the FIFO save is not reported once"
 
 # No audio device: the mixer cannot open, the data is still found and the game plays silently.
 play no_audio "$src" SDL_AUDIODRIVER=nonexistent --

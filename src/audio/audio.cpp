@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <iostream>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "shell/playclock.h"
+#include "shell/read_regular.h"
 
 namespace drennik {
 
@@ -41,12 +43,7 @@ bool device_open() {
 
 // Without a device nothing can be decoded, yet the data directory must still be found: a sample
 // then counts as there when its file can be read.
-bool readable(const std::string& file) {
-  SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-  if (!stream) return false;
-  SDL_RWclose(stream);
-  return true;
-}
+bool readable(const std::string& file) { return read_regular(file, nullptr); }
 
 }  // namespace
 
@@ -71,8 +68,12 @@ void Audio::off() { on_ = false; }
 void Audio::toggle() { on_ = !on_; }
 bool Audio::is_on() { return on_; }
 
+// Decoded from the bytes of a regular file only: a FIFO or a directory at the name is refused at once.
 Mix_Chunk* Audio::loadchunk(std::string file) {
-  return Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+  std::string bytes;
+  if (!read_regular(file, &bytes)) return nullptr;
+  // The chunk holds decoded sound: the file's bytes are not needed once it is made.
+  return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
 bool Audio::load(std::string directory) {

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ios>
 #include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
+#include "shell/read_regular.h"
 #include "shell/savefile.h"
 #include "world/block.h"
 
@@ -117,15 +117,11 @@ void Block::load(std::istream& in) {
 
 bool Block::top_load(const std::string& path) {
   merge();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // A directory opens but cannot be read; the library reports that (and any other read error) by
-  // throwing out of the stream buffer, which must not leave the game.
-  try {
-    load(in);
-  } catch (const std::ios_base::failure&) {
-    return false;
-  }
+  // Read whole and only from a regular file: a FIFO or a directory at the name is refused at once.
+  std::string bytes;
+  if (!read_regular(path, &bytes)) return false;
+  std::istringstream in(bytes);
+  load(in);
   return true;
 }
 
