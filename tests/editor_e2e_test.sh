@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # editor_e2e_test.sh: the real level editor under its own Xvfb: a click picks the wall in front, 1 toggles
-# that one leaf, F2 writes "save" and its time-stamped backup; without a backup directory only "save".
+# that one leaf, F2 writes "save" and its time-stamped backup, making backup/ when missing; after a failed
+# load F2 never loses the save that was there.
 set -uo pipefail
 
 e2e_binary=drennik-edit e2e_name=editor
@@ -117,7 +118,7 @@ grep -qx "error " "$work/edit/out" && fail "a save with a backup directory repor
 
 # ---- no backup directory ----------------------------------------------------------------------------
 
-# Nothing selected, nothing changed: F2 writes the level as it was loaded, and the backup fails aloud.
+# Nothing selected, nothing changed: F2 makes backup/ and writes the level as it was loaded to both.
 launch nobackup
 key 1
 key F2
@@ -125,9 +126,34 @@ wait_for test -s "$work/nobackup/save" || fail "F2 without backup/ wrote no save
 sleep 0.3
 quit
 cmp -s "$work/nobackup/save" "$level" || fail "the unedited save differs from level_easy1"
-[ -e "$work/nobackup/backup" ] && fail "the editor made a backup directory"
-[ "$(grep -cx "error " "$work/nobackup/out")" -eq 1 ] ||
-  fail "no single 'error ' line for the missing backup directory: [$(cat -A "$work/nobackup/out" | tail -5)]"
+backups=$(cd "$work/nobackup/backup" 2>/dev/null && ls)
+[[ $backups =~ ^save_[0-9]+$ ]] && cmp -s "$work/nobackup/backup/$backups" "$level" ||
+  fail "F2 without backup/ did not make it with one copy of the level: [$backups]"
+grep -qx "error " "$work/nobackup/out" && fail "F2 without backup/ reported an error"
+
+# ---- a failed load, then F2 ------------------------------------------------------------------------
+
+# A level maker's own "save", put there by hand a day ago, no backup/. F4 fails and leaves one block;
+# two F2 in a row then save that block twice. The maker's work is kept under its own time.
+mkdir -p "$work/trap"
+cp "$level" "$work/trap/save"
+touch -d @1700000000 "$work/trap/save"
+launch trap
+key F4
+sleep 0.2
+key F2 F2
+wait_for test "$(ls "$work/trap/backup" 2>/dev/null | wc -l)" -eq 3 || fail "two F2 did not make three copies"
+sleep 0.3
+quit
+[ "$(grep -cx "error " "$work/trap/out")" -eq 1 ] || fail "the failed load did not print a single 'error '"
+cmp -s "$work/trap/backup/save_1700000000" "$level" || fail "the maker's save was not kept as save_1700000000"
+printf '\x02' | cmp -s - "$work/trap/save" || fail "save is not the one block F4 left"
+block_copies=0
+for copy in "$work"/trap/backup/save_*; do
+  [ "$copy" = "$work/trap/backup/save_1700000000" ] && continue
+  printf '\x02' | cmp -s - "$copy" && block_copies=$((block_copies + 1))
+done
+[ "$block_copies" -eq 2 ] || fail "two F2 kept $block_copies copies of their own: [$(ls "$work/trap/backup")]"
 
 [ "$failures" -eq 0 ] && echo "editor_e2e_test: all passed"
 exit $((failures > 0))

@@ -4,14 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/block.h"
@@ -287,16 +290,39 @@ TEST_F(InScratch, MapLoadJoinsPathAndNameAndReportsFailure) {
   EXPECT_EQ(describe(map.get_root()), "(SSSSSSSS)");
 }
 
+// The copies in backup/, oldest first: by their seconds, then by their count within a second.
+std::vector<std::string> backups_in_order() {
+  std::vector<std::pair<std::pair<long long, long long>, std::string>> found;
+  if (DIR* d = opendir("backup")) {
+    while (dirent* e = readdir(d)) {
+      long long seconds = 0, count = 0;
+      char rest = 0;
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const int fields = std::sscanf(name.c_str(), "save_%lld_%lld%c", &seconds, &count, &rest);
+      EXPECT_TRUE(fields == 1 || fields == 2) << "backup/" << name;
+      EXPECT_EQ(name, "save_" + std::to_string(seconds) + (fields == 2 ? "_" + std::to_string(count) : ""));
+      found.push_back({{seconds, fields == 2 ? count : 0}, read_file("backup/" + name)});
+    }
+    closedir(d);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> bytes;
+  for (const auto& f : found) bytes.push_back(f.second);
+  return bytes;
+}
+
+void write_file_at(const std::string& name, const std::string& bytes, time_t when) {
+  write_file(name, bytes);
+  const struct timeval times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimes(name.c_str(), times), 0);
+}
+
 TEST_F(InScratch, MapSaveWritesSaveAndATimedBackup) {
   write_file("level", "\x01\x01\x03\x03\x03\x03\x03\x03\x03\x03\x02\x02\x02\x02\x02\x02\x03");
   Map map;
   map.init("level");
   const std::string bytes = read_file("level");
-
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(map.save());  // no backup directory: "save" is written all the same
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error \n");
-  EXPECT_EQ(read_file("save"), bytes);
 
   ASSERT_EQ(mkdir("backup", 0755), 0);
   const long long before = static_cast<long long>(std::time(nullptr));
@@ -313,12 +339,84 @@ TEST_F(InScratch, MapSaveWritesSaveAndATimedBackup) {
     }
   }
   EXPECT_EQ(backups, 1);
+  EXPECT_EQ(read_file("save"), bytes);
   EXPECT_EQ(listing("."), "backup level save");  // nothing left over beside it
   struct stat info;
   ASSERT_EQ(::stat("save", &info), 0);
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);  // an ordinary file, not a private one
+}
+
+// Whatever was in "save" before F2 is still somewhere afterwards: in "save" itself or in backup/.
+TEST_F(InScratch, MapSaveNeverLosesThePreviousSave) {
+  const std::string level = "\x01\x02\x03\x03\x03\x03\x03\x03\x03";
+  const std::string old = "\x01\x03\x02\x02\x02\x02\x02\x02\x02";
+  const std::string older = "\x01\x03\x03\x02\x02\x02\x02\x02\x02";
+  struct Case {
+    const char* name;
+    void (*setup)();
+    std::vector<std::string> backups;
+    std::string save;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"no backup/ and no save: backup/ is made", [] {}, {level}, level, ""},
+      {"a save put there by hand, no backup/: copied under its own time first",
+       [] { write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000); },
+       {old, level}, level, ""},
+      {"a save whose copy is the latest backup: not copied again",
+       [] {
+         mkdir("backup", 0755);
+         write_file("backup/save_5", "\x01\x03\x02\x02\x02\x02\x02\x02\x02");
+         write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000);
+       },
+       {old, level}, level, ""},
+      {"a save changed since its latest backup: copied",
+       [] {
+         mkdir("backup", 0755);
+         write_file("backup/save_5", "\x01\x03\x03\x02\x02\x02\x02\x02\x02");
+         write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000);
+       },
+       {older, old, level}, level, ""},
+      {"backup/ cannot be made: the save stays",
+       [] {
+         write_file("backup", "x");
+         write_file("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02");
+       },
+       {}, old, "error \nerror \n"},
+      {"a FIFO at save holds no level: replaced at once", [] { mkfifo("save", 0644); }, {level}, level, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system("rm -rf save backup level"), 0);
+    c.setup();
+    write_file("level", level);
+    Map map;
+    map.init("level");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(map.save(), std::string(c.printed).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(read_file("save"), c.save);
+    EXPECT_EQ(backups_in_order(), c.backups);
+  }
+}
+
+// Saves in quick succession share their seconds: each keeps a copy of its own.
+TEST_F(InScratch, SavesInTheSameSecondKeepACopyEach) {
+  std::vector<std::string> trees;
+  Map map;
+  map.init("missing");
+  for (int i = 0; i < 20; ++i) {
+    // Each save a different tree: the first i of the eight blocks split.
+    map.get_root().children[i % 8].split();
+    if (i >= 8) map.get_root().children[i % 8].children[i / 8].split();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(map.save());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    trees.push_back(read_file("save"));
+  }
+  EXPECT_EQ(backups_in_order(), trees);
 }
 
 TEST_F(InScratch, SaveThatCannotBeWrittenOutKeepsThePreviousFile) {

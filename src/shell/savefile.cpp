@@ -45,16 +45,41 @@ bool Savefile::write(const char* data, std::size_t size) {
   return true;
 }
 
-bool Savefile::finish() {
+bool Savefile::flush_close() {
   if (fd < 0) return false;
   bool written = !failed && ::fsync(fd) == 0;
   written = (::close(fd) == 0) && written;
   fd = -1;
-  if (!written || std::rename(temporary.data(), target.c_str()) != 0) {
+  if (!written) ::unlink(temporary.data());
+  return written;
+}
+
+bool Savefile::finish() {
+  if (!flush_close()) return false;
+  if (std::rename(temporary.data(), target.c_str()) != 0) {
     ::unlink(temporary.data());
     return false;
   }
   return true;
+}
+
+// A hard link is made only where no name is: nothing that appears at the target meanwhile is lost.
+bool Savefile::finish_new() {
+  if (!flush_close()) return false;
+  bool made = ::link(temporary.data(), target.c_str()) == 0;
+  if (!made && errno != EEXIST) {
+    // A file system without hard links: look first, then rename.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+      errno = EEXIST;
+    } else {
+      made = std::rename(temporary.data(), target.c_str()) == 0;
+    }
+  }
+  const int reason = errno;
+  ::unlink(temporary.data());
+  if (!made) errno = reason;
+  return made;
 }
 
 void Savefile::abandon() {
@@ -67,6 +92,11 @@ void Savefile::abandon() {
 bool Savefile::replace(const std::string& path, const std::string& bytes) {
   Savefile file;
   return file.open(path) && file.write(bytes.data(), bytes.size()) && file.finish();
+}
+
+bool Savefile::create(const std::string& path, const std::string& bytes) {
+  Savefile file;
+  return file.open(path) && file.write(bytes.data(), bytes.size()) && file.finish_new();
 }
 
 }  // namespace drennik

@@ -24,13 +24,20 @@ class Savefile {
   bool write(const char* data, std::size_t size);
   // Flushes to disk and renames over the target; false (and the fresh file removed) on any failure.
   bool finish();
+  // As finish, but never replaces anything: false (errno EEXIST) when a file is already at the target.
+  bool finish_new();
   // Removes the fresh file; the target stays as it was.
   void abandon();
 
   // The whole of bytes as path, in one go.
   static bool replace(const std::string& path, const std::string& bytes);
+  // The whole of bytes as a new file at path; false when anything is already there.
+  static bool create(const std::string& path, const std::string& bytes);
 
  private:
+  // Flushes and closes the fresh file; false (and the fresh file removed) when it is not whole.
+  bool flush_close();
+
   int fd = -1;
   bool failed = false;
   std::string target;

@@ -2,7 +2,6 @@
 #include "world/map.h"
 #include "world/block_tables.h"
 
-#include <ctime>
 #include <iostream>
 
 namespace drennik {
@@ -23,20 +22,6 @@ void Map::init(const std::string& name) {
 void Map::load(const std::string& name) {
   if (!root.top_load(path + name)) std::cout << "error \n";
   refind_selected();
-}
-
-bool Map::save() {
-  const std::string backup = "backup/save_" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  bool saved = true;
-  if (!root.top_save("save")) {
-    std::cout << "error \n";
-    saved = false;
-  }
-  if (!root.top_save(backup)) {
-    std::cout << "error \n";
-    saved = false;
-  }
-  return saved;
 }
 
 // The tree under the selection may have been replaced or merged away: walk down from the root by

@@ -23,7 +23,8 @@ class Map {
   static void set_path(const std::string& p) { path = p; }
   void init(const std::string& name);
   void load(const std::string& name);
-  // Writes "save" and "backup/save_<seconds>" in the working directory; false if either failed.
+  // Writes "save" and "backup/save_<seconds>" in the working directory, making backup/ when missing; a
+  // previous "save" with no copy in backup/ gets one first, or stays. False if either write failed.
   bool save();
 
   bool does_collide(C3_tpl<float> p, float r) const { return root.top_does_collide(p, r); }

@@ -1,0 +1,114 @@
+// map_save.cpp: F2: the level as it is to "save", and never a "save" lost without a copy in backup/.
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "shell/read_regular.h"
+#include "shell/savefile.h"
+#include "world/map.h"
+
+namespace drennik {
+
+namespace {
+
+const char* const save_name = "save";
+const char* const backup_dir = "backup";
+
+// A backup's place in time: its seconds, then its count among the copies of that second.
+struct Stamp {
+  long long seconds = -1;
+  long long count = 0;
+  bool operator<(const Stamp& other) const {
+    return seconds != other.seconds ? seconds < other.seconds : count < other.count;
+  }
+};
+
+// Reads "save_<seconds>" or "save_<seconds>_<count>"; false for any other name.
+bool parse_stamp(const std::string& name, Stamp* stamp) {
+  const std::string prefix = "save_";
+  if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) return false;
+  const char* at = name.c_str() + prefix.size();
+  if (*at < '0' || *at > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  stamp->seconds = std::strtoll(at, &end, 10);
+  stamp->count = 0;
+  if (*end == '_' && end[1] >= '0' && end[1] <= '9') stamp->count = std::strtoll(end + 1, &end, 10);
+  return *end == '\0' && errno == 0;
+}
+
+std::string backup_path(const Stamp& stamp) {
+  std::string name = std::string(backup_dir) + "/save_" + std::to_string(stamp.seconds);
+  if (stamp.count > 0) name += "_" + std::to_string(stamp.count);
+  return name;
+}
+
+// The bytes of the latest copy in backup/; false when there is none.
+bool latest_backup(std::string* bytes) {
+  DIR* dir = ::opendir(backup_dir);
+  if (dir == nullptr) return false;
+  Stamp latest;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    Stamp stamp;
+    if (parse_stamp(entry->d_name, &stamp) && (!found || latest < stamp)) {
+      latest = stamp;
+      found = true;
+    }
+  }
+  ::closedir(dir);
+  return found && read_regular(backup_path(latest), bytes);
+}
+
+// A new copy under backup/save_<seconds>; a second copy in the same second gets _1, then _2, so no
+// copy ever replaces another.
+bool write_backup(long long seconds, const std::string& bytes) {
+  for (Stamp stamp{seconds, 0}; stamp.count < 1000; ++stamp.count) {
+    if (Savefile::create(backup_path(stamp), bytes)) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// A "save" that is there and whose bytes no copy in backup/ holds gets its own copy first, stamped
+// with the time it was written. False when such a "save" cannot be kept.
+bool keep_previous_save() {
+  struct stat st {};
+  if (::stat(save_name, &st) != 0) return errno == ENOENT;
+  // Not a file (a FIFO, a directory): there is no level in it to lose.
+  if (!S_ISREG(st.st_mode)) return true;
+  std::string previous;
+  if (!read_regular(save_name, &previous)) return false;
+  std::string latest;
+  if (latest_backup(&latest) && latest == previous) return true;
+  return write_backup(static_cast<long long>(st.st_mtime), previous);
+}
+
+}  // namespace
+
+bool Map::save() {
+  const long long now = static_cast<long long>(std::time(nullptr));
+  // Made when missing; when it cannot be made, the copies below report it.
+  ::mkdir(backup_dir, 0777);
+  std::ostringstream tree;
+  root.save(tree);
+  bool saved = true;
+  // Without a copy of the previous "save", replacing it would lose it: it stays as it is.
+  if (!keep_previous_save() || !Savefile::replace(save_name, tree.str())) {
+    std::cout << "error \n";
+    saved = false;
+  }
+  if (!write_backup(now, tree.str())) {
+    std::cout << "error \n";
+    saved = false;
+  }
+  return saved;
+}
+
+}  // namespace drennik
