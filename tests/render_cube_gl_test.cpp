@@ -156,6 +156,39 @@ TEST(Cube, PlainCubeFacesAreLitFromOutsideAndTheListMatches) {
   glDisable(GL_LIGHTING);
 }
 
+// With back faces culled the plain cube still shows each of its six faces from outside, with the very
+// pixels drawn without culling; a face seen from behind (from inside the cube) is not drawn.
+TEST(Cube, EveryFaceFacesOutwardsSoCullingKeepsWhatIsSeen) {
+  void (*const faces[6])() = {Cube::left, Cube::right, Cube::bottom, Cube::top, Cube::back, Cube::front};
+  const C3_tpl<int> black(0, 0, 0), clear_colour(0, 0, 128);
+  glDisable(GL_LIGHTING);
+  for (int face = 0; face < 6; ++face) {
+    face_on(face);
+    glColor3f(0, 0, 0);
+    Cube::draw_immediate();
+    const std::vector<unsigned char> unculled = frame();
+    EXPECT_EQ(testgl::pixel(400, 300), black) << "face " << face;
+
+    face_on(face);
+    glEnable(GL_CULL_FACE);
+    glColor3f(0, 0, 0);
+    Cube::draw_immediate();
+    EXPECT_TRUE(frame() == unculled) << "face " << face;
+
+    face_on(face);
+    glEnable(GL_CULL_FACE);
+    faces[face]();
+    EXPECT_EQ(testgl::pixel(400, 300), black) << "face " << face << " from outside";
+
+    // The opposite face turned to the viewer: this face is the far one, seen from inside.
+    face_on(face ^ 1);
+    glEnable(GL_CULL_FACE);
+    faces[face]();
+    EXPECT_TRUE(near(testgl::pixel(400, 300), clear_colour)) << "face " << face << " from inside";
+    glDisable(GL_CULL_FACE);
+  }
+}
+
 TEST(Cube, ListsAreMadeOnceAndDrawInTheCurrentColour) {
   Cube::gen_dl();
   const std::uint32_t dl = Cube::dl, dlc = Cube::dlc;

@@ -2,6 +2,8 @@
 // that do nothing outside the editor.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gl_fixture.h"
 #include "world/block.h"
 #include "world/map.h"
@@ -43,10 +45,13 @@ TEST(WorldDraw, SingleLeafRootIsBlackWhereTheCubeIsFromOutsideAndInside) {
     EXPECT_EQ(testgl::pixel(400, 300 - 190), sky) << from_list;
     EXPECT_EQ(testgl::pixel(5, 5), sky) << from_list;
 
-    look({40, 40, 40}, {10, 45, 70});  // inside: its walls all round
+    // Inside: the walk shows its walls all round; the list culls them as back faces, which only a
+    // camera inside the rock, where the probe never is, can see.
+    look({40, 40, 40}, {10, 45, 70});
     draw(map, from_list);
     for (int x = 0; x < testgl::width; x += 100)
-      for (int y = 0; y < testgl::height; y += 100) EXPECT_EQ(testgl::pixel(x, y), black) << x << " " << y;
+      for (int y = 0; y < testgl::height; y += 100)
+        EXPECT_EQ(testgl::pixel(x, y), from_list ? sky : black) << x << " " << y;
   }
 }
 
@@ -102,21 +107,81 @@ TEST(WorldDraw, CulledLeavesLeaveTheSky) {
   EXPECT_EQ(testgl::pixel(400, 300), black);
 }
 
-TEST(WorldDraw, RecordedListLeavesLightingOffAndCountsAtRecording) {
+// The list holds the level's seen faces whatever the view it was made in: made while looking away
+// from everything, it still draws the level once turned to it, and it counts its leaves each replay.
+TEST(WorldDraw, RecordedListDoesNotDependOnTheViewAndCountsEveryReplay) {
+  struct Case {
+    const char* tree;
+    unsigned seen;
+    unsigned buried;
+  } cases[] = {
+      {"(SSSSSSSS)", 8, 0},
+      {"((SSSSSSSS)SSSSSSS)", 14, 1},
+      {"(SEEEEEES)", 2, 0},
+  };
+  for (const Case& c : cases) {
+    Map map;
+    map.get_root() = worldtest::tree(c.tree);
+    look({40, 40, 200}, {40, 40, 400});  // turned away from the whole level
+    glEnable(GL_LIGHTING);
+    map.gen_dl();
+    EXPECT_NE(map.get_dl(), 0u);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << c.tree;  // recording does not run the list
+    look({40, 40, 200}, {40, 40, 0});
+    glEnable(GL_LIGHTING);
+    for (int replay = 0; replay < 2; ++replay) {
+      Frustum::instance()->stat_reset();
+      map.draw();
+      EXPECT_EQ(Frustum::instance()->drawn_count, c.seen) << c.tree;
+      EXPECT_EQ(Frustum::instance()->notdrawn_count, c.buried) << c.tree;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << c.tree;
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << c.tree;
+    EXPECT_EQ(seen({60, 60, 80}), black) << c.tree;  // the near upper right cube is solid in all three
+    map.del_dl();
+    EXPECT_EQ(map.get_dl(), 0u);
+  }
+}
+
+// The list and the walk draw the same pixels: inside a dense maze, and from outside it.
+TEST(WorldDraw, RecordedListDrawsWhatTheWalkDraws) {
+  unsigned seed = 11;
   Map map;
-  map.get_root() = worldtest::tree("(SSSSSSSS)");
-  look({40, 40, 200}, {40, 40, 0});
-  glEnable(GL_LIGHTING);
+  worldtest::grow(map.get_root(), 0, 5, 70, 45, seed);
   map.gen_dl();
-  EXPECT_NE(map.get_dl(), 0u);
-  EXPECT_EQ(Block::get_stat(), 8);
-  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));  // recording does not run the list
+  struct View {
+    C3_tpl<float> eye, target;
+  } views[] = {{{130, 110, 150}, {40, 40, 40}}, {{41, 43, 37}, {10, 20, 70}}, {{-30, 20, -20}, {40, 40, 40}}};
+  for (const View& view : views) {
+    look(view.eye, view.target);
+    map.debug_draw(false);
+    const std::vector<unsigned char> walked = worldtest::frame();
+    look(view.eye, view.target);
+    map.draw();
+    const std::vector<unsigned char> listed = worldtest::frame();
+    int differing = 0;
+    for (size_t i = 0; i < walked.size(); i += 3)
+      if (walked[i] != listed[i] || walked[i + 1] != listed[i + 1] || walked[i + 2] != listed[i + 2]) ++differing;
+    EXPECT_LE(differing, 10) << view.eye.x;
+    EXPECT_NE(walked, std::vector<unsigned char>(walked.size(), 0)) << "something other than walls in view";
+  }
+}
+
+// Any change to the tree makes the list again; a map without a list makes none.
+TEST(WorldDraw, LoadingMakesTheListAgain) {
+  Map::set_path(testgl::source_dir() + "/data/");
+  Map map;
+  map.init("level_easy1");
+  look({40, 40, 200}, {40, 40, 0});
+  map.gen_dl();
+  Frustum::instance()->stat_reset();
   map.draw();
-  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-  EXPECT_EQ(Block::get_stat(), 0);  // replaying counts nothing
-  EXPECT_EQ(testgl::pixel(400, 300), black);
-  map.del_dl();
-  EXPECT_EQ(map.get_dl(), 0u);
+  const unsigned easy1 = Frustum::instance()->drawn_count;
+  map.load("level_so");
+  Frustum::instance()->stat_reset();
+  map.draw();
+  EXPECT_NE(Frustum::instance()->drawn_count, easy1);
+  EXPECT_NE(Frustum::instance()->drawn_count, 0u);
 }
 
 TEST(WorldDraw, EditKeysChangeNothingInPlay) {

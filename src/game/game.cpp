@@ -150,17 +150,25 @@ void Game::rotrans() {
   player->get_position().translate();
 }
 
-void Game::draw() {
+// Play replays the list of the walls that can be seen; the editor walks the tree for its highlight and
+// its empty leaves.
+void Game::draw() { draw_scene(Tweak::editmode_i() == 1 && Tweak::debugdraw_i() != 0); }
+
+void Game::draw_walked() { draw_scene(true); }
+
+void Game::draw_scene(bool walked) {
   Frustum* frustum = Frustum::instance();
   frustum->stat_reset();
   glEnable(GL_LIGHTING);
   rotrans();
   glPolygonMode(GL_FRONT_AND_BACK, Tweak::wireframe_i() != 0 ? GL_LINE : GL_FILL);
   frustum->calculate();
-  if (Tweak::debugdraw_i() != 0) {
+  if (walked) {
     map.debug_draw(highlight);
   } else {
     map.draw();
+    // The list leaves lighting off; the particles are lit.
+    glEnable(GL_LIGHTING);
   }
   particles.draw();
   ortho2d(0, 0);

@@ -57,6 +57,8 @@ class Game : public Container {
   // The camera of the frame.
   void rotrans();
   void draw();
+  // The same frame made by walking the tree, as the editor does.
+  void draw_walked();
 
   bool handle_event(SDL_Event event);
   // True when the event was used.
@@ -85,6 +87,7 @@ class Game : public Container {
 
  private:
   bool end_screen_clicked();
+  void draw_scene(bool walked);
 
   Entity* player = nullptr;
   Map map;

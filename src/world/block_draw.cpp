@@ -1,4 +1,4 @@
-// block_draw.cpp: drawing the level's blocks, culled leaf by leaf, by walking the tree or from a list.
+// block_draw.cpp: drawing the level's blocks: walked and culled leaf by leaf, or its seen faces from a list.
 #include <GL/gl.h>
 
 #include "shell/tweak.h"
@@ -6,6 +6,7 @@
 #include "world/cube.h"
 #include "world/frustum.h"
 #include "world/map.h"
+#include "world/walls.h"
 
 namespace drennik {
 
@@ -71,21 +72,40 @@ bool Block::frustum_test(const Blockaddress& a) const {
   return false;
 }
 
+// Only the faces that border open space or the outside, in world units, black and unlit; the back
+// faces are culled, so from open space a wall costs one face. The same list whatever the view.
 void Map::gen_dl() {
+  del_dl();
+  Walls walls;
+  find_walls(root, &walls);
+  seen_leaves = static_cast<std::uint32_t>(walls.seen_leaves);
+  buried_leaves = static_cast<std::uint32_t>(walls.buried_leaves);
+  const float unit = Tweak::blockscale_f() / static_cast<float>(wall_grid);
   dl = glGenLists(1);
   glNewList(dl, GL_COMPILE);
   glDisable(GL_LIGHTING);
   glColor3f(0, 0, 0);
-  const float k = Tweak::blockscale_f();
-  glPushMatrix();
-  glScalef(k, k, k);
-  Block::get_stat();
-  root.draw(Blockaddress());
-  glPopMatrix();
+  glEnable(GL_CULL_FACE);
+  glBegin(GL_QUADS);
+  for (const Wallface& face : walls.faces)
+    for (const std::int32_t* corner : Cube::face_corners[face.side])
+      glVertex3f(static_cast<float>(face.corner.x + corner[0] * face.size) * unit,
+                 static_cast<float>(face.corner.y + corner[1] * face.size) * unit,
+                 static_cast<float>(face.corner.z + corner[2] * face.size) * unit);
+  glEnd();
+  glDisable(GL_CULL_FACE);
   glEndList();
 }
 
-void Map::draw() { glCallList(dl); }
+// The list is not culled against the view: every leaf with a face in it counts as drawn, the buried
+// ones as culled.
+void Map::draw() {
+  if (dl == 0) return;
+  glCallList(dl);
+  Frustum* frustum = Frustum::instance();
+  frustum->drawn_count += seen_leaves;
+  frustum->notdrawn_count += buried_leaves;
+}
 
 void Map::debug_draw(bool highlight) {
   glEnable(GL_COLOR_MATERIAL);

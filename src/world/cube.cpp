@@ -11,24 +11,16 @@ namespace drennik {
 
 namespace {
 
-struct Face {
-  GLfloat normal[3];
-  GLint corners[4][3];
-};
+enum Side { left_side, right_side, bottom_side, top_side, back_side, front_side };
 
-void quad(const Face& face) {
+constexpr GLfloat normals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+
+void quad(Side side) {
   glBegin(GL_QUADS);
-  glNormal3fv(face.normal);
-  for (const GLint* corner : face.corners) glVertex3i(corner[0], corner[1], corner[2]);
+  glNormal3fv(normals[side]);
+  for (const std::int32_t* corner : Cube::face_corners[side]) glVertex3i(corner[0], corner[1], corner[2]);
   glEnd();
 }
-
-constexpr Face front_face{{0, 0, 1}, {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}}};
-constexpr Face back_face{{0, 0, -1}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
-constexpr Face left_face{{-1, 0, 0}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}};
-constexpr Face right_face{{1, 0, 0}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {1, 0, 0}}};
-constexpr Face top_face{{0, 1, 0}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}};
-constexpr Face bottom_face{{0, -1, 0}, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}};
 
 C3_tpl<int> base_color(int face) {
   switch (face) {
@@ -49,12 +41,12 @@ C3_tpl<int> base_color(int face) {
 
 }  // namespace
 
-void Cube::front() { quad(front_face); }
-void Cube::back() { quad(back_face); }
-void Cube::left() { quad(left_face); }
-void Cube::right() { quad(right_face); }
-void Cube::top() { quad(top_face); }
-void Cube::bottom() { quad(bottom_face); }
+void Cube::front() { quad(front_side); }
+void Cube::back() { quad(back_side); }
+void Cube::left() { quad(left_side); }
+void Cube::right() { quad(right_side); }
+void Cube::top() { quad(top_side); }
+void Cube::bottom() { quad(bottom_side); }
 
 void Cube::draw_immediate() {
   back();

@@ -16,6 +16,12 @@ class Cube {
   // Per face (left, right, bottom, top, back, front) its corners as 1-based numbers, in drawing order.
   static constexpr std::int32_t faceindices[6][4] = {{4, 3, 8, 7}, {2, 1, 5, 6}, {5, 7, 8, 6},
                                                      {2, 3, 4, 1}, {6, 8, 3, 2}, {1, 4, 7, 5}};
+  // The plain cube's faces (left, right, bottom, top, back, front), each its four corners in drawing
+  // order, counter-clockwise seen from outside so that culling back faces keeps every face in sight.
+  static constexpr std::int32_t face_corners[6][4][3] = {
+      {{0, 1, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {1, 0, 0}},
+      {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}}};
   static inline std::uint32_t dl = 0;
   static inline std::uint32_t dlc = 0;
 

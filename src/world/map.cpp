@@ -22,6 +22,11 @@ void Map::init(const std::string& name) {
 void Map::load(const std::string& name) {
   if (!root.top_load(path + name)) std::cout << "error \n";
   refind_selected();
+  renew_dl();
+}
+
+void Map::renew_dl() {
+  if (dl != 0) gen_dl();
 }
 
 // The tree under the selection may have been replaced or merged away: walk down from the root by

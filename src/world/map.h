@@ -38,7 +38,10 @@ class Map {
 
   Blockaddress random() { return root.random(Blockaddress()); }
 
+  // Records the faces of the level that border open space into one list, replacing any list before;
+  // needs the OpenGL context.
   void gen_dl();
+  // Replays that list (nothing before gen_dl) and counts its leaves into the frame's statistics.
   void draw();
   void debug_draw(bool highlight);
   void del_dl();
@@ -50,10 +53,14 @@ class Map {
  private:
   // Finds the selection again in the current tree from its corner and level.
   void refind_selected();
+  // The tree changed: a list made before is made again; a map without one makes no GL call.
+  void renew_dl();
 
   Block root;
   Blockaddress selected;
   std::uint32_t dl = 0;
+  std::uint32_t seen_leaves = 0;
+  std::uint32_t buried_leaves = 0;
 };
 
 }  // namespace drennik

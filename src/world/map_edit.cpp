@@ -33,6 +33,7 @@ void Map::select(unsigned x, unsigned y) {
 void Map::toggle_selected() {
   if (!editing() || !selected.get_current()) return;
   selected.get_current()->toggle();
+  renew_dl();
 }
 
 void Map::split_selected() {
@@ -40,17 +41,18 @@ void Map::split_selected() {
   // The geometry ends at the deepest level: a block there cannot be cut further.
   if (selected.get_level() >= deepest_level) return;
   selected.get_current()->split();
+  renew_dl();
 }
 
 void Map::merge_selected() {
   if (!editing() || !selected.get_parent()) return;
   selected.get_parent()->merge();
   refind_selected();
+  renew_dl();
 }
 
 void Map::check() {
   if (!editing()) return;
-  del_dl();
   root.check();
   refind_selected();
   gen_dl();

@@ -1,0 +1,129 @@
+// game_draw_picture_gl_test.cpp: the frame of play made from the wall list with culled particles shows
+// what walking the tree and drawing every particle in view shows, on every shipped level.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game_level.h"
+#include "gl_fixture.h"
+#include "levelkit/wayout.h"
+#include "shell/playclock.h"
+#include "shell/random.h"
+#include "world/frustum.h"
+#include "world_view.h"
+
+namespace drennik {
+namespace {
+
+constexpr unsigned frame_ms = 16;
+constexpr unsigned played_ms = 12000;
+// Young and old particles side by side; births start at the clock's first frame.
+constexpr Uint32 clock_at = 100000;
+constexpr Uint32 shown_at = clock_at + played_ms + 2500;
+
+// The level played from its start with the detector firing on a driven clock and no frame drawn, so
+// nothing has expired: two games made this way hold the very same particles.
+std::unique_ptr<Game> played(int level) {
+  Random::sseed(static_cast<unsigned>(level) * 31u + 7u);
+  Playclock::reset();
+  auto game = gametest::game_at(level);
+  for (unsigned t = 0; t < played_ms; t += frame_ms) {
+    Playclock::drive(clock_at + t);
+    Playclock::frame();
+    game->tick(frame_ms);
+  }
+  Playclock::drive(shown_at);
+  Playclock::frame();
+  return game;
+}
+
+struct Place {
+  std::string name;
+  C3_tpl<float> position;
+  C3_tpl<float> rotation;
+};
+
+// The start and two points along the way out, each looking on along the way.
+std::vector<Place> places(const Game& game) {
+  const levelkit::WayOut way = levelkit::find_way_out(game.get_map(), game.get_player()->get_pos());
+  std::vector<Place> found;
+  if (!way.found || way.path.size() < 2) return found;
+  const char* names[] = {"the start", "a third of the way out", "two thirds of the way out"};
+  const size_t legs = way.path.size() - 1;
+  for (int k = 0; k < 3; ++k) {
+    const size_t i = legs * static_cast<size_t>(k) / 3;
+    const C3_tpl<float> from = way.path[i];
+    const C3_tpl<float> to = way.path[i + 1];
+    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const float yaw = std::atan2(dx, -dz) * 180.0f / 3.14159265f;
+    const float rise = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * 180.0f / 3.14159265f;
+    found.push_back(Place{names[k], from, C3_tpl<float>(-rise, yaw, 0)});
+  }
+  return found;
+}
+
+std::vector<unsigned char> frame_of(Game& game, bool walked) {
+  gametest::game_view();
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (walked)
+    game.draw_walked();
+  else
+    game.draw();
+  return worldtest::frame();
+}
+
+int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); i += 3)
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+  return n;
+}
+
+// Pixels neither black walls nor the blue outside: the particles, and the gauges.
+int coloured(const std::vector<unsigned char>& rgb) {
+  int n = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    const bool black = rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+    const bool outside = rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
+    if (!black && !outside) ++n;
+  }
+  return n;
+}
+
+class Picture : public ::testing::Test {
+ protected:
+  void TearDown() override { Playclock::reset(); }
+};
+
+TEST_F(Picture, EveryLevelLooksAsWhenEveryLeafAndParticleIsDrawn) {
+  for (int level = 1; level <= 6; ++level) {
+    const std::vector<Place> chosen = places(*played(level));
+    ASSERT_EQ(chosen.size(), 3u) << "level " << level;
+    for (const Place& place : chosen) {
+      auto old_way = played(level);
+      auto new_way = played(level);
+      ASSERT_EQ(old_way->get_particles().size(), new_way->get_particles().size());
+      for (Game* game : {old_way.get(), new_way.get()}) {
+        game->get_player()->set_pos(place.position);
+        game->get_player()->get_position().set_rotation(place.rotation);
+      }
+      const std::vector<unsigned char> walked = frame_of(*old_way, true);
+      const std::vector<unsigned char> listed = frame_of(*new_way, false);
+      const std::string where = "level " + std::to_string(level) + ", " + place.name;
+      // More than the gauges' thousand pixels: the particles are there to compare.
+      EXPECT_GT(coloured(walked), 1500) << where;
+      EXPECT_LE(differing(walked, listed), 10) << where;
+      // Both frames aged and removed the same particles.
+      EXPECT_EQ(old_way->get_particles().size(), new_way->get_particles().size()) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace drennik
