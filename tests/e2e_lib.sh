@@ -27,3 +27,33 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# What driving one game needs, for scripts that keep its process in $pid, its window in $wid and
+# its scratch directory in $run_dir.
+key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+
+# wait_for COMMAND...: up to 10 s until the command succeeds.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# quit: Escape, then the game must end by itself (up to 10 s) with status 0.
+quit() {
+  key Escape
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$(basename "$run_dir"): Escape did not end the game"
+    kill "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$(basename "$run_dir"): exit status $status"
+}

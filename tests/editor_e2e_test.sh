@@ -33,25 +33,6 @@ launch() {
   sleep 0.5
 }
 
-key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
-
-# quit: Escape, then the editor must end by itself (up to 10 s) with status 0.
-quit() {
-  key Escape
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "$(basename "$run_dir"): the editor did not end on Escape"
-    kill "$pid"
-  fi
-  wait "$pid"
-  local status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "$(basename "$run_dir"): exit status $status"
-}
-
 # grab NAME: the window as it is on screen, in $run_dir/NAME.png.
 grab() { xwd -id "$wid" -silent | convert xwd:- "png:$run_dir/$1.png"; }
 

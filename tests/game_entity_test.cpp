@@ -115,6 +115,29 @@ TEST(Entity, MouseTurnsFivePixelsPerDegree) {
   }
 }
 
+TEST(Entity, SensitivityIsDegreesPer100Pixels) {
+  struct Case {
+    double sensitivity;
+    int dx, dy;
+    bool reversed;
+    C3_tpl<float> want;
+  };
+  const Case cases[] = {
+      {20, 100, 100, false, {20, 20, 0}},  {40, 100, -50, false, {-20, 40, 0}},
+      {40, 100, 50, true, {-20, 40, 0}},   {2.5, -400, 0, false, {0, -10, 0}},
+      {1000, 0, 100, false, {60, 0, 0}},   {1000, 36, 0, false, {0, 360, 0}},
+  };
+  for (const Case& c : cases) {
+    Config::set_sensitivity(c.sensitivity);
+    Config::set_mouse_reverse(c.reversed);
+    Entity e;
+    e.turn(c.dx, c.dy);
+    expect_near3(e.get_rot(), c.want, "turn");
+  }
+  Config::set_sensitivity(20);
+  Config::set_mouse_reverse(false);
+}
+
 TEST(Entity, InitKeepsThePositionAndDropsTheRest) {
   Container box;
   Entity* e = box.create(ENTITY_PROBE);

@@ -114,7 +114,7 @@ check_manual_matches_game() {
   usage=$("$bin/drennik" -help 2>&1 >/dev/null)
   status=$?
   [ $status -eq 0 ] || fail "drennik -help exits $status, the manual says 0"
-  options=$(sed 's/^Usage: [^ ]* //' <<<"$usage" | grep -o -- '-[a-z]\+' | sort -u)
+  options=$(sed -n 's/^Usage: [^ ]* //p' <<<"$usage" | grep -o -- '-[a-z]\+' | sort -u)
   [ -n "$options" ] || fail "drennik -help printed no usage line: '$usage'"
   local section
   section=$(sed -n '/^OPTIONS/,/^KEYS/p' <<<"$text")

@@ -13,6 +13,8 @@ work=$(mktemp -d /tmp/drennik_cli_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy
+# The player's own files go to the scratch directory; -help names them.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 failures=0
 fail() {
@@ -21,7 +23,11 @@ fail() {
 }
 
 banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\n'
-usage_line="Usage: $game [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ]"
+options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
+usage_line="Usage: $game$options"
+# What -help says after the usage line.
+help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
+Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings"
 
 # Runs the game with the given arguments (and environment from the caller); keeps out, err and status.
 run() {
@@ -40,8 +46,8 @@ expect() {
 # Errors in the command line: nothing on stdout (no banner, no thanks line), no window.
 # name | arguments | status | stderr, with \n for line ends
 cli_cases=(
-  "help alone|-help|0|$usage_line\n"
-  "help in the middle|-width 640 -help -bogus -dir|0|$usage_line\n"
+  "help alone|-help|0|$usage_line\n${help_lines//$'\n'/\\n}\n"
+  "help in the middle|-width 640 -help -bogus -dir|0|$usage_line\n${help_lines//$'\n'/\\n}\n"
   "dir last|-dir|1|Argument missing for -dir \n"
   "dir last after other options|-width 640 -noaudio -dir|1|Argument missing for -dir \n"
   "width last|-fullscreen -width|1|Argument missing for -width \n"
@@ -54,6 +60,10 @@ cli_cases=(
   "a height the X server would cut|-noaudio -height 100000 -bogus|1|$usage_line\nSize out of range for -height 100000\n"
   "a number too large for any side|-width 640 -width 4294967296|1|$usage_line\nSize out of range for -width 4294967296\n"
   "a negative side|-height -5|1|$usage_line\nSize out of range for -height -5\n"
+  "sensitivity last|-sensitivity|1|Argument missing for -sensitivity \n"
+  "sensitivity of nothing|-sensitivity 0|1|$usage_line\nBad value for -sensitivity: 0 (degrees per 100 pixels, over 0 up to 1000)\n"
+  "sensitivity past the largest|-sensitivity 1000.5|1|$usage_line\nBad value for -sensitivity: 1000.5 (degrees per 100 pixels, over 0 up to 1000)\n"
+  "sensitivity not a number|-sensitivity fast -help|1|$usage_line\nBad value for -sensitivity: fast (degrees per 100 pixels, over 0 up to 1000)\n"
 )
 for entry in "${cli_cases[@]}"; do
   IFS='|' read -r name args want_status want_err <<<"$entry"
@@ -66,8 +76,21 @@ done
 # The program name in the usage line is the one the command line gave.
 (cd "$bin" && ./drennik -help >"$work/out" 2>"$work/err")
 status=$?
-expect "usage names the program as called" 0 "" \
-  "Usage: ./drennik [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ]"$'\n'
+expect "usage names the program as called" 0 "" "Usage: ./drennik$options"$'\n'"$help_lines"$'\n'
+
+# Where the settings live: the XDG variable when it is an absolute path, else below the home.
+# XDG_CONFIG_HOME | HOME | the path -help names
+place_cases=(
+  "/elsewhere/conf|/home/p|/elsewhere/conf/drennik/settings"
+  "|/home/p|/home/p/.config/drennik/settings"
+  "relative/conf|/home/p|/home/p/.config/drennik/settings"
+)
+for entry in "${place_cases[@]}"; do
+  IFS='|' read -r config home want <<<"$entry"
+  XDG_CONFIG_HOME=$config HOME=$home "$game" -help >/dev/null 2>"$work/err"
+  grep -qxF "Settings kept between runs ('r', 'v', -sensitivity): $want" "$work/err" ||
+    fail "settings place for XDG_CONFIG_HOME=[$config] HOME=$home: [$(tail -1 "$work/err")]"
+done
 
 # The options as the video mode sees them. SDL's dummy driver has no OpenGL, so setting the mode
 # fails and its error line shows width, height and full screen; the status is 1 and nobody is thanked.
@@ -82,6 +105,7 @@ mode_cases=(
   "the last value wins|-height 300 -height 400|800x400 0"
   "the largest side and the smallest|-width 16384 -height 1|16384x1 0"
   "other options pass|-noaudio -dir /nowhere/ -height 500|800x500 0"
+  "a good sensitivity passes|-sensitivity 35.5 -width 700|700x600 0"
 )
 for entry in "${mode_cases[@]}"; do
   IFS='|' read -r name args mode <<<"$entry"

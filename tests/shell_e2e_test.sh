@@ -22,18 +22,7 @@ launch() {
   [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
 }
 
-# wait_for COMMAND...: up to 10 s until the command succeeds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 newer_than_2000() { [ "$(stat -c %Y "$1")" -gt 946684800 ]; }
-
-key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
 
 # finish: waits for the game to end by itself (up to 10 s); sets status.
 finish() {

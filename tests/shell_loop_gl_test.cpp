@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,37 @@ TEST_F(Loop, GlobalKeysFlipTheirSettings) {
   EXPECT_EQ(drennik::Config::mouse_reverse(), reverse);
   EXPECT_EQ(drennik::Audio::is_on(), sound);
   EXPECT_EQ(drennik::ismouselocked(), locked);
+}
+
+// 'r' and 'v' are written to the settings file as they are pressed; a run played back writes nothing.
+TEST_F(Loop, RAndVAreKeptUnlessTheRunIsPlayedBack) {
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous_home = before != nullptr ? before : "";
+  setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+  const std::string file = dir + "/config/drennik/settings";
+  auto bytes = [&file]() {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string header =
+      "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n";
+  drennik::Config::set_mouse_reverse(false);
+  drennik::Audio::on();
+  press(SDLK_r);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = on\nsensitivity = 20\n");
+  press(SDLK_v);
+  ASSERT_TRUE(pass());
+  EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = off\nsensitivity = 20\n");
+
+  drennik::Config::set_keeps_records(false);
+  for (SDLKey symbol : {SDLK_r, SDLK_v}) press(symbol);
+  ASSERT_TRUE(pass());
+  drennik::Config::set_keeps_records(true);
+  EXPECT_EQ(drennik::Config::mouse_reverse(), 1);
+  EXPECT_TRUE(drennik::Audio::is_on());
+  EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = off\nsensitivity = 20\n");
+  setenv("XDG_CONFIG_HOME", previous_home.c_str(), 1);
 }
 
 // The picture is the frame the swap shows: the open space and the two full gauges at their places.

@@ -18,7 +18,6 @@ namespace {
 constexpr double amount_per_ms = 0.1;
 // Steps whose components add up to less than this are left pending.
 constexpr float smallest_step = 0.01f;
-constexpr double pixels_per_degree = 5.0;
 
 }  // namespace
 
@@ -34,8 +33,10 @@ void Entity::init() {
 }
 
 void Entity::turn(int dx, int dy) {
-  const float yaw = static_cast<float>(dx / pixels_per_degree);
-  const float pitch = static_cast<float>(Config::mouse_reverse() * (dy / pixels_per_degree));
+  // The sensitivity is in degrees per 100 pixels.
+  const double degrees = Config::sensitivity();
+  const float yaw = static_cast<float>(dx * degrees / 100.0);
+  const float pitch = static_cast<float>(Config::mouse_reverse() * (dy * degrees / 100.0));
   position.rotate(yaw, pitch);
 }
 

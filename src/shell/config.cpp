@@ -1,4 +1,4 @@
-// config.cpp: mouse inversion, recording and the window size, kept for the whole run.
+// config.cpp: mouse inversion and sensitivity, recording and the window size, kept for the whole run.
 #include "shell/config.h"
 
 namespace drennik {
@@ -8,10 +8,20 @@ bool mouse_reverse_ = false;
 unsigned dx_ = 800;
 unsigned dy_ = 600;
 bool record_ = false;
+double sensitivity_ = 20;
+bool start_silent_ = false;
+bool keeps_records_ = true;
 }  // namespace
 
 int Config::mouse_reverse() { return mouse_reverse_ ? -1 : 1; }
 void Config::toggle_mouse_reverse() { mouse_reverse_ = !mouse_reverse_; }
+void Config::set_mouse_reverse(bool reversed) { mouse_reverse_ = reversed; }
+double Config::sensitivity() { return sensitivity_; }
+void Config::set_sensitivity(double degrees) { sensitivity_ = degrees; }
+bool Config::start_silent() { return start_silent_; }
+void Config::set_start_silent(bool silent) { start_silent_ = silent; }
+bool Config::keeps_records() { return keeps_records_; }
+void Config::set_keeps_records(bool keeps) { keeps_records_ = keeps; }
 void Config::resolution(unsigned w, unsigned h) {
   dx_ = w;
   dy_ = h;

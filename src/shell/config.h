@@ -1,4 +1,4 @@
-// config.h: the few settings that change while the game runs.
+// config.h: the few settings that change while the game runs, and those a demo header needs.
 #pragma once
 
 namespace drennik {
@@ -7,6 +7,17 @@ struct Config {
   // -1 while the vertical mouse direction is reversed, +1 otherwise.
   static int mouse_reverse();
   static void toggle_mouse_reverse();
+  static void set_mouse_reverse(bool reversed);
+  // Degrees the view turns for 100 pixels of mouse motion.
+  static double sensitivity();
+  static void set_sensitivity(double degrees);
+  // The player's kept settings asked for no sound: start-up turns it off once the device is open.
+  static bool start_silent();
+  static void set_start_silent(bool silent);
+  // Whether this run writes the player's files (settings, best times). A run played back from a
+  // recording turns it off before start-up: it changes nothing the player keeps.
+  static bool keeps_records();
+  static void set_keeps_records(bool keeps);
   // The window size that was asked for, not the surface SDL returned.
   static void resolution(unsigned w, unsigned h);
   static unsigned dx();

@@ -17,6 +17,8 @@ struct Settings {
   bool fullscreen = false;
   bool audio = true;
   std::string dir;
+  // Degrees per 100 pixels of mouse motion; 0 when the command line gives none.
+  double sensitivity = 0;
 };
 
 // Reads the options into settings. Returns -1 when the game should start, otherwise the

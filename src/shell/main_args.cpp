@@ -6,6 +6,9 @@
 #include <string>
 
 #include "shell/main.h"
+#include "shell/settings_file.h"
+#include "shell/tweak.h"
+#include "shell/userfiles.h"
 
 namespace {
 
@@ -28,8 +31,21 @@ bool read_side(std::istringstream& stream, const char* text, std::uint32_t& valu
 }
 
 void usage(const char* program) {
-  std::cerr << "Usage: " << program
-            << " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ]" << std::endl;
+  std::cerr
+      << "Usage: " << program
+      << " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
+      << std::endl;
+}
+
+// What -help adds to the usage line: the one option whose value needs a word, and the files the
+// game keeps for the player (the editor keeps none).
+void help() {
+  std::cerr << "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000"
+               " (default 20)"
+            << std::endl;
+  if (Tweak::editmode_i() != 0) return;
+  std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): " << drennik::Userfiles::config("settings")
+            << std::endl;
 }
 
 }  // namespace
@@ -50,7 +66,7 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       settings.fullscreen = true;
     } else if (arg == "-noaudio") {
       settings.audio = false;
-    } else if (arg == "-width" || arg == "-height" || arg == "-dir") {
+    } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity") {
       if (last) {
         std::cerr << "Argument missing for " << arg << " " << std::endl;
         return 1;
@@ -59,6 +75,13 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       const char* value = argv[i] ? argv[i] : "";
       if (arg == "-dir") {
         settings.dir = value;
+      } else if (arg == "-sensitivity") {
+        if (!Settingsfile::read_sensitivity(value, settings.sensitivity)) {
+          usage(program);
+          std::cerr << "Bad value for -sensitivity: " << value
+                    << " (degrees per 100 pixels, over 0 up to 1000)" << std::endl;
+          return 1;
+        }
       } else if (!read_side(number, value, arg == "-width" ? width : height)) {
         usage(program);
         std::cerr << "Size out of range for " << arg << " " << value << std::endl;
@@ -66,7 +89,10 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       }
     } else {
       usage(program);
-      if (arg == "-help") return 0;
+      if (arg == "-help") {
+        help();
+        return 0;
+      }
       std::cerr << "Unrecognized argument " << arg << std::endl;
       return 1;
     }
@@ -82,6 +108,7 @@ int SDL_main(int argc, char** argv) {
   drennik::Settings settings;
   const int early = drennik::read_command_line(argc, argv, settings);
   if (early >= 0) return early;
+  drennik::Settingsfile::start(settings.sensitivity, std::cerr);
 
   const int status =
       drennik::SDL_main(settings.width, settings.height, settings.fullscreen, settings.audio, settings.dir);

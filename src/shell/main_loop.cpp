@@ -3,12 +3,15 @@
 
 #include <GL/gl.h>
 
+#include <iostream>
+
 #include "audio/audio.h"
 #include "game/game.h"
 #include "present/help.h"
 #include "shell/config.h"
 #include "shell/main.h"
 #include "shell/playclock.h"
+#include "shell/settings_file.h"
 #include "shell/tweak.h"
 #include "shell/util.h"
 
@@ -80,9 +83,11 @@ void Mainloop::key(SDLKey symbol) {
       break;
     case SDLK_r:
       Config::toggle_mouse_reverse();
+      Settingsfile::keep_mouse_reverse(Config::mouse_reverse() < 0, std::cerr);
       break;
     case SDLK_v:
       Audio::toggle();
+      Settingsfile::keep_sound(Audio::is_on(), std::cerr);
       break;
     case SDLK_F10:
       screenshot_due_ = true;

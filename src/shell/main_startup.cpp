@@ -165,6 +165,8 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
   progress("Starting audio subsys. ");
   if (audio) {
     if (!Audio::init()) std::cerr << "  Error in Mix_OpenAudio" << std::endl;
+    // The player turned the sound off last time.
+    if (Config::start_silent()) Audio::off();
     progress("Loading audio: ");
     dir = resource_path(dir);
   } else {

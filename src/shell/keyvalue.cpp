@@ -1,0 +1,75 @@
+// keyvalue.cpp: trimming, splitting and the strict decimal numbers of the player's own files.
+#include "shell/keyvalue.h"
+
+namespace drennik {
+
+namespace {
+
+constexpr const char* spaces = " \t\r";
+// Larger numbers than this in a player's file are damage, not settings.
+constexpr std::uint64_t largest_units = 1000000000000ull;
+
+std::string trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(spaces);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(spaces) - first + 1);
+}
+
+}  // namespace
+
+bool Keyvalue::split(const std::string& line, std::string& key, std::string& value) {
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return false;
+  key = trim(line.substr(0, equals));
+  value = trim(line.substr(equals + 1));
+  return !key.empty() && !value.empty();
+}
+
+bool Keyvalue::blank(const std::string& line) {
+  const std::string text = trim(line);
+  return text.empty() || text[0] == '#';
+}
+
+bool Keyvalue::decimal(const std::string& text, int places, std::uint64_t& units) {
+  std::uint64_t whole = 0;
+  std::uint64_t fraction = 0;
+  int digits = 0;  // after the point
+  bool point = false;
+  bool any = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (point) {
+        if (++digits > places) return false;
+        fraction = fraction * 10 + static_cast<std::uint64_t>(c - '0');
+      } else {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        if (whole > largest_units) return false;
+      }
+      any = true;
+    } else {
+      return false;
+    }
+  }
+  // "5." and ".5" are not numbers a person writes here; neither is "".
+  if (!any || text.front() == '.' || (point && digits == 0)) return false;
+  for (int i = digits; i < places; ++i) fraction *= 10;
+  std::uint64_t scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  units = whole * scale + fraction;
+  return units <= largest_units;
+}
+
+std::string Keyvalue::format(std::uint64_t units, int places) {
+  std::uint64_t scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  std::string text = std::to_string(units / scale);
+  std::string fraction = std::to_string(units % scale);
+  fraction.insert(0, static_cast<size_t>(places) - fraction.size(), '0');
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+}  // namespace drennik

@@ -1,0 +1,22 @@
+// keyvalue.h: the plain "key = value" lines the player's own files are made of, and their numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace drennik {
+
+struct Keyvalue {
+  // Splits one line (its end of line already gone) into a trimmed key and value. False for a line
+  // that holds no "=", or nothing on one side of it.
+  static bool split(const std::string& line, std::string& key, std::string& value);
+  // True for a line with nothing to read: blank, or a comment starting with '#'.
+  static bool blank(const std::string& line);
+  // A plain decimal number with at most places digits after the point ("12", "12.5", "0.125"), as a
+  // whole number of its smallest units: "12.5" with 3 places is 12500. False for anything else.
+  static bool decimal(const std::string& text, int places, std::uint64_t& units);
+  // units written back with as few decimals as it needs: 12500 with 3 places is "12.5".
+  static std::string format(std::uint64_t units, int places);
+};
+
+}  // namespace drennik

@@ -1,0 +1,37 @@
+// settings_file.h: what the player chose and wants again next time: inverted mouse, sound, sensitivity.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace drennik {
+
+struct Settingsfile {
+  bool invert_mouse = false;
+  bool sound = true;
+  // Degrees the view turns for 100 pixels of mouse motion; 20 is 5 pixels a degree.
+  double sensitivity = 20;
+
+  // The settings a file's bytes hold; every line it cannot use costs one line on errors, naming
+  // where as "name:line". Missing keys keep their defaults.
+  static Settingsfile parse(const std::string& bytes, const std::string& name, std::ostream& errors);
+  // The bytes of a file that parses back to these settings.
+  std::string bytes() const;
+  // A sensitivity as the command line or the file gives it: a positive number of at most three
+  // decimals, up to 1000. False for anything else.
+  static bool read_sensitivity(const std::string& text, double& sensitivity);
+
+  // The game's settings file ($XDG_CONFIG_HOME/drennik/settings): read, or the defaults when it is
+  // missing; written as saves are, with one line on errors the first time that fails in a run.
+  static Settingsfile load(std::ostream& errors);
+  bool save(std::ostream& errors) const;
+
+  // Start of a run: the file read and handed to the mouse and the sound. A sensitivity from the
+  // command line (above 0) wins over the file's and is kept in it. The editor reads no file.
+  static void start(double sensitivity, std::ostream& errors);
+  // The player pressed r or v: that one setting is written, the others stay as the file had them.
+  static void keep_mouse_reverse(bool reversed, std::ostream& errors);
+  static void keep_sound(bool on, std::ostream& errors);
+};
+
+}  // namespace drennik

@@ -1,0 +1,58 @@
+// userfiles.cpp: the XDG base directories, the folders made below them, and small files read whole.
+#include "shell/userfiles.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+namespace drennik {
+
+namespace {
+
+// The base directory named by variable, else fallback under the home directory.
+std::string base(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  // Relative paths in these variables are invalid and are to be ignored.
+  if (value != nullptr && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/" + fallback;
+}
+
+}  // namespace
+
+std::string Userfiles::config(const std::string& name) {
+  return base("XDG_CONFIG_HOME", ".config") + "/drennik/" + name;
+}
+
+std::string Userfiles::data(const std::string& name) {
+  return base("XDG_DATA_HOME", ".local/share") + "/drennik/" + name;
+}
+
+bool Userfiles::read(const std::string& path, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // One byte past the limit tells a file that is too large from one that just fits.
+  bytes.resize(limit + 1);
+  in.read(&bytes[0], static_cast<std::streamsize>(limit + 1));
+  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  // A directory opens but cannot be read.
+  if (in.bad() || got > limit) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+bool Userfiles::make_parents(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace drennik
