@@ -6,12 +6,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
 #include "levelkit/wayout.h"
+#include "present/particle_cells.h"
 #include "shell/playclock.h"
 #include "shell/random.h"
 #include "world/frustum.h"
@@ -96,12 +98,16 @@ int coloured(const std::vector<unsigned char>& rgb) {
   return n;
 }
 
-class Picture : public ::testing::Test {
+class Picture : public ::testing::TestWithParam<bool> {
  protected:
-  void TearDown() override { Playclock::reset(); }
+  void SetUp() override { Particlecells::use_queries(GetParam()); }
+  void TearDown() override {
+    Particlecells::use_queries(true);
+    Playclock::reset();
+  }
 };
 
-TEST_F(Picture, EveryLevelLooksAsWhenEveryLeafAndParticleIsDrawn) {
+TEST_P(Picture, EveryLevelLooksAsWhenEveryLeafAndParticleIsDrawn) {
   for (int level = 1; level <= 6; ++level) {
     const std::vector<Place> chosen = places(*played(level));
     ASSERT_EQ(chosen.size(), 3u) << "level " << level;
@@ -124,6 +130,72 @@ TEST_F(Picture, EveryLevelLooksAsWhenEveryLeafAndParticleIsDrawn) {
     }
   }
 }
+
+// What a run leaves in the store, frame by frame: its size, and at the end every particle.
+struct Played {
+  std::vector<size_t> sizes;
+  std::vector<std::tuple<float, float, float, std::int32_t, std::uint32_t>> last;
+  size_t buried = 0;
+  // Particles and leaves drawn, summed over the frames.
+  unsigned long drawn = 0;
+};
+
+enum class Way { walked, plain, queries };
+
+// Plays the level for seconds of real play, each frame a tick and a drawn frame with the probe turning,
+// on a driven clock, drawing the chosen way.
+Played play(int level, Way way, unsigned ms) {
+  Particlecells::use_queries(way == Way::queries);
+  Random::sseed(static_cast<unsigned>(level) * 131u + 3u);
+  Playclock::reset();
+  auto game = gametest::game_at(level);
+  Played run;
+  for (unsigned t = 0; t < ms; t += frame_ms) {
+    Playclock::drive(clock_at + t);
+    Playclock::frame();
+    game->action(ACTION_TURN, 7, 0);
+    game->tick(frame_ms);
+    frame_of(*game, way == Way::walked);
+    run.sizes.push_back(game->get_particles().size());
+    run.drawn += Frustum::instance()->drawn_count;
+  }
+  for (const Particle& p : game->get_particles().list()) {
+    run.last.emplace_back(p.position.x, p.position.y, p.position.z, p.lifetime, p.birth);
+    if (p.buried) ++run.buried;
+  }
+  Particlecells::use_queries(true);
+  return run;
+}
+
+// A recorded run plays back the same on any driver: particles age and go by the view alone, never by
+// what the occlusion queries or the buried mark hide.
+TEST(PictureAgeing, ParticlesAgeTheSameWhateverIsHidden) {
+  for (int level : {1, 6}) {
+    const Played walked = play(level, Way::walked, 4000);
+    const Played plain = play(level, Way::plain, 4000);
+    const Played queries = play(level, Way::queries, 4000);
+    ASSERT_GT(walked.sizes.back(), 100u) << "level " << level;
+    // Buried particles were made, and the queries hid some in view.
+    EXPECT_GT(walked.buried, 0u) << "level " << level;
+    if (Particlecells::available()) {
+      EXPECT_LT(queries.drawn, plain.drawn) << "level " << level;
+    }
+    // Some went: the comparison covers removals, not only births.
+    size_t removals = 0;
+    for (size_t i = 1; i < walked.sizes.size(); ++i)
+      if (walked.sizes[i] < walked.sizes[i - 1]) removals += walked.sizes[i - 1] - walked.sizes[i];
+    EXPECT_GT(removals, 0u) << "level " << level;
+    EXPECT_EQ(plain.sizes, walked.sizes) << "level " << level;
+    EXPECT_EQ(queries.sizes, walked.sizes) << "level " << level;
+    EXPECT_TRUE(plain.last == walked.last) << "level " << level;
+    EXPECT_TRUE(queries.last == walked.last) << "level " << level;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutQueries, Picture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Queries") : std::string("Plain");
+                         });
 
 }  // namespace
 }  // namespace drennik

@@ -151,7 +151,7 @@ void Game::rotrans() {
 }
 
 // Play replays the list of the walls that can be seen; the editor walks the tree for its highlight and
-// its empty leaves.
+// its empty leaves, and so draws every particle in view as well.
 void Game::draw() { draw_scene(Tweak::editmode_i() == 1 && Tweak::debugdraw_i() != 0); }
 
 void Game::draw_walked() { draw_scene(true); }
@@ -165,12 +165,13 @@ void Game::draw_scene(bool walked) {
   frustum->calculate();
   if (walked) {
     map.debug_draw(highlight);
+    particles.draw_all();
   } else {
     map.draw();
     // The list leaves lighting off; the particles are lit.
     glEnable(GL_LIGHTING);
+    particles.draw();
   }
-  particles.draw();
   ortho2d(0, 0);
   time.draw();
   energy.draw();

@@ -57,7 +57,7 @@ class Game : public Container {
   // The camera of the frame.
   void rotrans();
   void draw();
-  // The same frame made by walking the tree, as the editor does.
+  // The same frame made by walking the tree and drawing every particle in view, as the editor does.
   void draw_walked();
 
   bool handle_event(SDL_Event event);

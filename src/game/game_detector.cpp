@@ -35,7 +35,7 @@ void Game::addparticle() {
       u = C3_tpl<float>(r1, r2, 1);
       break;
   }
-  particles.add(address.get_pos() + address.scale_to_level(u));
+  particles.add(address.get_pos() + address.scale_to_level(u), map);
 }
 
 }  // namespace drennik

@@ -10,14 +10,41 @@
 #include "shell/tweak.h"
 #include "shell/util.h"
 #include "world/frustum.h"
+#include "world/map.h"
+#include "world/walls.h"
 
 namespace drennik {
 
+namespace {
+// Boxes are grown by this much (world units) before they are judged buried or hidden, so that rounding
+// never hides a pixel the plain pass would show.
+constexpr float box_margin = 0.05f;
+
+Box3_tpl<float> grown(Box3_tpl<float> box) {
+  const C3_tpl<float> margin(box_margin, box_margin, box_margin);
+  return Box3_tpl<float>(box.min + margin * -1.0f, box.max + margin);
+}
+}  // namespace
+
 Particle::Particle(C3_tpl<float> position_)
-    : position(position_), lifetime(Random::sget(Tweak::particleticks_i())), birth(Playclock::now()) {}
+    : position(position_),
+      lifetime(Random::sget(Tweak::particleticks_i())),
+      birth(Playclock::now()),
+      cell(Particlecells::cell_of(position_ * Tweak::blockscale_f())) {}
 
 Particle::Particle(C3_tpl<float> position_, std::int32_t lifetime_, std::uint32_t birth_)
-    : position(position_), lifetime(lifetime_), birth(birth_) {}
+    : position(position_),
+      lifetime(lifetime_),
+      birth(birth_),
+      cell(Particlecells::cell_of(position_ * Tweak::blockscale_f())) {}
+
+// The model spans -1 to 1 scaled by s around w - s / 2 on each axis (see the pass below).
+Box3_tpl<float> Particle::drawn_box() const {
+  const float s = Tweak::particle_scale_f();
+  const C3_tpl<float> w = position * Tweak::blockscale_f();
+  return Box3_tpl<float>(w + C3_tpl<float>(-1.5f * s, -1.5f * s, -1.5f * s),
+                         w + C3_tpl<float>(0.5f * s, 0.5f * s, 0.5f * s));
+}
 
 bool Particles::load(std::string /*dir*/) {
   models::part::gen_dl();
@@ -27,6 +54,12 @@ bool Particles::load(std::string /*dir*/) {
 void Particles::add(C3_tpl<float> position) { particles.emplace_back(position); }
 
 void Particles::add(const Particle& particle) { particles.push_back(particle); }
+
+void Particles::add(C3_tpl<float> position, const Map& level) {
+  particles.emplace_back(position);
+  Particle& made = particles.back();
+  made.buried = is_buried(level.get_root(), grown(made.drawn_box()));
+}
 
 namespace {
 
@@ -47,18 +80,41 @@ C3_tpl<int> start_color(std::int32_t lifetime) {
 
 void Particles::draw() { draw(Playclock::now()); }
 
-void Particles::draw(std::uint32_t now) {
+void Particles::draw(std::uint32_t now) { pass(now, true); }
+
+void Particles::draw_all() { draw_all(Playclock::now()); }
+
+void Particles::draw_all(std::uint32_t now) { pass(now, false); }
+
+void Particles::pass(std::uint32_t now, bool culled) {
   glEnable(GL_COLOR_MATERIAL);
+  if (culled) glEnable(GL_CULL_FACE);
   expired.clear();
 
   Frustum* frustum = Frustum::instance();
   const float s = Tweak::particle_scale_f();
   const float radius = 1.5f * s;
+  if (culled) {
+    cells.begin();
+    for (const Particle& particle : particles)
+      if (!particle.buried && frustum->test_point(particle.position * Tweak::blockscale_f(), radius))
+        cells.add(particle.cell, grown(particle.drawn_box()));
+    cells.test();
+  }
   for (auto it = particles.begin(); it != particles.end(); ++it) {
     const Particle& particle = *it;
     const C3_tpl<float> w = particle.position * Tweak::blockscale_f();
     // Out of view: not drawn and not aged, so it waits there until it is seen once more.
     if (!frustum->test_point(w, radius)) {
+      frustum->notdrawn();
+      continue;
+    }
+    const std::uint32_t age = now - particle.birth;
+    // Judged on the age rather than on birth + lifetime < now: the same answer, but it stays right
+    // when the millisecond clock wraps round after 49 days.
+    if (age > static_cast<std::uint32_t>(particle.lifetime)) expired.push_back(it);
+    // In view but hidden behind or inside the walls: aged like the others, only not drawn.
+    if (culled && (particle.buried || !cells.seen(particle.cell))) {
       frustum->notdrawn();
       continue;
     }
@@ -68,7 +124,6 @@ void Particles::draw(std::uint32_t now) {
     glScalef(s, s, s);
     glTranslatef(-0.5f, -0.5f, -0.5f);
 
-    const std::uint32_t age = now - particle.birth;
     // An age past INT_MAX would read as negative and bring the start colour back.
     const int age_ms = age > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(age);
     const C3_tpl<int> color = interpolate(start_color(particle.lifetime), Tweak::particle_color_end_color(),
@@ -77,14 +132,11 @@ void Particles::draw(std::uint32_t now) {
                static_cast<GLubyte>(color.z & 0xff));
     models::part::dldraw();
     glPopMatrix();
-
-    // Judged on the age rather than on birth + lifetime < now: the same answer, but it stays right
-    // when the millisecond clock wraps round after 49 days.
-    if (age > static_cast<std::uint32_t>(particle.lifetime)) expired.push_back(it);
   }
 
   for (auto it : expired) particles.erase(it);
   expired.clear();
+  if (culled) glDisable(GL_CULL_FACE);
   glDisable(GL_COLOR_MATERIAL);
 }
 

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "math/box3_tpl.h"
 #include "math/c3_tpl.h"
+#include "present/particle_cells.h"
 
 namespace drennik {
+
+class Map;
 
 struct Particle {
   // A new particle at a point in map units, with a random lifetime, born now (Playclock::now()).
@@ -18,9 +22,15 @@ struct Particle {
   // With a chosen lifetime (ms) and birth (a Playclock value).
   Particle(C3_tpl<float> position, std::int32_t lifetime, std::uint32_t birth);
 
+  // The box the model is drawn in, world units.
+  Box3_tpl<float> drawn_box() const;
+
   C3_tpl<float> position;
   std::int32_t lifetime;
   std::uint32_t birth;
+  // Wholly inside solid leaves when made: never seen, so not drawn, but aged all the same.
+  bool buried = false;
+  std::uint16_t cell;
 };
 
 class Particles {
@@ -30,10 +40,17 @@ class Particles {
 
   void add(C3_tpl<float> position);
   void add(const Particle& particle);
-  // Draws every particle inside the view and removes those found inside it past their life.
+  // A new particle on the level's walls, marked when it is buried in them.
+  void add(C3_tpl<float> position, const Map& level);
+  // Draws the particles inside the view and removes those found inside it past their life. Only front
+  // faces are drawn; buried particles and those of cells hidden behind the walls are not drawn, but
+  // they are aged and removed exactly as the drawn ones.
   void draw();
   // The same pass as of time now (a Playclock value).
   void draw(std::uint32_t now);
+  // The same frame drawn the plain way: every particle in view, both sides of every face.
+  void draw_all();
+  void draw_all(std::uint32_t now);
 
   std::size_t size() const { return particles.size(); }
   const std::list<Particle>& list() const { return particles; }
@@ -42,6 +59,9 @@ class Particles {
   std::list<Particle> particles;
   // Filled during a draw, emptied after it; its storage is kept for the next frame.
   std::vector<std::list<Particle>::iterator> expired;
+  Particlecells cells;
+
+  void pass(std::uint32_t now, bool culled);
 };
 
 }  // namespace drennik
