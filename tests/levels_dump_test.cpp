@@ -2,8 +2,12 @@
 // byte for byte through levelc, and every refusal says why.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dir_listing.h"
 #include "levelkit/compile.h"
 #include "levelkit/dump.h"
 #include "levelkit/inspect.h"
@@ -182,6 +187,17 @@ int run(const std::string& args, std::string& out, std::string& err) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs the real program in dir, after the shell commands in before.
+int run_in(const std::string& dir, const std::string& before, const std::string& args, std::string& out,
+           std::string& err) {
+  const std::string command = "cd '" + dir + "' && " + before + binary_dir() + "tools/leveldump " + args +
+                              " >run.out 2>run.err";
+  const int status = std::system(command.c_str());
+  out = bytes_of(dir + "/run.out");
+  err = bytes_of(dir + "/run.err");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 struct Call {
   std::string args;
   int status;
@@ -213,6 +229,38 @@ TEST(LevelDump, TheProgramsLinesAndExitStatus) {
   std::string error;
   ASSERT_TRUE(levelkit::read_source("cli.lvl", read, error)) << error;
   EXPECT_EQ(read.start, C3_tpl<float>(0, 0.4f, 0));
+}
+
+// The source a level maker already has is never left half written: a write that fails (here a file size
+// limit, as a full disk would) keeps the old source whole and leaves nothing beside it; a link planted
+// at the name is replaced, and what it points at is untouched.
+TEST(LevelDump, TheProgramNeverLeavesAHalfSourceNorWritesThroughALink) {
+  char pattern[] = "/tmp/leveldump_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  // Its source is over 1 024 bytes: past the limit in blocks of 512 or 1 024.
+  const std::string level = source_dir() + "data/level_rooms";
+  const std::string old_source = "# mine\ndepth 1\nsolid 0 0 0 1 1 1\n";
+  write_file(dir + "/mine.lvl", old_source);
+  write_file(dir + "/elsewhere", "not a source");
+  ASSERT_EQ(symlink((dir + "/elsewhere").c_str(), (dir + "/linked.lvl").c_str()), 0);
+
+  std::string out, err;
+  EXPECT_EQ(run_in(dir, "trap '' XFSZ; ulimit -f 1; ", level + " mine.lvl", out, err), 1);
+  EXPECT_EQ(err, "mine.lvl: cannot be written\n");
+  EXPECT_EQ(bytes_of(dir + "/mine.lvl"), old_source);
+
+  EXPECT_EQ(run_in(dir, "", level + " linked.lvl", out, err), 0) << err;
+  EXPECT_EQ(bytes_of(dir + "/elsewhere"), "not a source");
+  struct stat info;
+  ASSERT_EQ(lstat((dir + "/linked.lvl").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  levelkit::Source read;
+  std::string error;
+  EXPECT_TRUE(levelkit::read_source(dir + "/linked.lvl", read, error)) << error;
+
+  EXPECT_EQ(testdir::listing(dir), "elsewhere linked.lvl mine.lvl run.err run.out");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "dir_listing.h"
 #include "world/block.h"
 #include "world/map.h"
 #include "world_tree.h"
 
 using drennik::Block;
 using drennik::Map;
+using testdir::listing;
 using worldtest::describe;
 using worldtest::tree;
 
@@ -38,20 +40,6 @@ std::string read_file(const std::string& name) {
 void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-// The names in a directory, sorted, joined by blanks.
-std::string listing(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::string text;
-  for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
-  return text;
 }
 
 std::string saved_bytes(const Block& b) {

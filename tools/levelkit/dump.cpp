@@ -2,12 +2,12 @@
 #include "levelkit/dump.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "levelkit/compile.h"
 #include "levelkit/wayout.h"
+#include "shell/savefile.h"
 #include "world/block.h"
 
 namespace levelkit {
@@ -132,14 +132,8 @@ bool dump_level(const std::string& level_path, const std::string& source_path, c
     return false;
   }
   const std::string text = source_text(cells, level_path, start);
-  std::ofstream out(source_path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = source_path + ": cannot be written";
-    return false;
-  }
-  out << text;
-  out.close();
-  if (!out) {
+  // Written as saves are: a failed write leaves the old source whole, never half a new one.
+  if (!drennik::Savefile::replace(source_path, text)) {
     error = source_path + ": cannot be written";
     return false;
   }
