@@ -122,8 +122,12 @@ touch -d @1700000000 "$work/trap/save"
 launch trap
 key F4
 sleep 0.2
-key F2 F2
-wait_for test "$(ls "$work/trap/backup" 2>/dev/null | wc -l)" -eq 3 || fail "two F2 did not make three copies"
+# Apart: a release and a press of the same key at once is taken for auto-repeat and dropped.
+key F2
+sleep 0.1
+key F2
+three_copies() { [ "$(ls "$work/trap/backup" 2>/dev/null | wc -l)" -eq 3 ]; }
+wait_for three_copies || fail "two F2 did not make three copies: [$(ls "$work/trap/backup" 2>&1)]"
 sleep 0.3
 quit
 [ "$(grep -cx "error " "$work/trap/out")" -eq 1 ] || fail "the failed load did not print a single 'error '"
