@@ -273,7 +273,8 @@ if shot resized; then
   expect_pixel "time gauge after resizing" "$picture" 12 12 "$red"
 fi
 
-# F11 records every frame from number 1 until F11 again; a second recording numbers from 1 again.
+# F11 records every frame from number 1 until F11 again; a second recording replaces none of the first's
+# frames: its numbers go on after them.
 key F11
 wait_for test -f "$run_dir/drennik_screenshot_3.bmp"
 key F11
@@ -282,11 +283,34 @@ frames=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | sed 's/.*_\([0-9]*
 last=$(tail -1 <<<"$frames")
 [ -n "$last" ] && [ "$(head -1 <<<"$frames")" = 1 ] && [ "$(wc -l <<<"$frames")" -eq "$last" ] ||
   fail "recording did not write frames 1 to n: [$(tr '\n' ' ' <<<"$frames")]"
-touch -d '2000-01-01' "$run_dir"/drennik_screenshot_1.bmp
+touch -d '2000-01-01' "$run_dir"/drennik_screenshot_*.bmp
 key F11
-wait_for newer_than_2000 "$run_dir/drennik_screenshot_1.bmp"
+wait_for test -f "$run_dir/drennik_screenshot_$((last + 2)).bmp"
 key F11
-newer_than_2000 "$run_dir/drennik_screenshot_1.bmp" || fail "second recording did not start at 1"
+sleep 0.5
+for frame in $frames; do
+  newer_than_2000 "$run_dir/drennik_screenshot_$frame.bmp" && fail "second recording replaced frame $frame"
+done
+expect_pixel "second recording's first frame" "$run_dir/drennik_screenshot_$((last + 1)).bmp" 12 12 "$red"
+rm -f "$run_dir"/drennik_screenshot_*.bmp
+
+# Links planted at the names pictures take: F10 (named by the second) and F11 (from frame 1) write
+# pictures of their own and never through a link into the file it points at.
+printf 'keep me' > "$work/victim"
+now=$(date +%s)
+for second in $(seq "$now" $((now + 20))); do ln -s "$work/victim" "$run_dir/drennik_screenshot_$second.bmp"; done
+ln -s "$work/victim" "$run_dir/drennik_screenshot_1.bmp"
+key F10
+picture_taken() { [ -n "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_*.bmp' -type f)" ]; }
+wait_for picture_taken || fail "F10 wrote no picture beside the planted links"
+key F11
+wait_for test -f "$run_dir/drennik_screenshot_2.bmp"
+key F11
+sleep 0.5
+[ "$(cat "$work/victim")" = "keep me" ] || fail "a picture was written through a planted link"
+[ -L "$run_dir/drennik_screenshot_1.bmp" ] || fail "the recording replaced the link at frame 1"
+expect_pixel "F10 picture beside the links" "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_1?????????.bmp' -type f | head -1)" 12 12 "$red"
+expect_pixel "recording past the link" "$run_dir/drennik_screenshot_2.bmp" 12 12 "$red"
 rm -f "$run_dir"/drennik_screenshot_*.bmp
 
 key Escape

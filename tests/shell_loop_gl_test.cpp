@@ -220,6 +220,24 @@ TEST_F(Loop, RecordingNumbersFramesFromOneEachTime) {
   EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"}));
 }
 
+// A recording replaces no file: where frames of an earlier one (or anything else) hold the next
+// numbers, it goes on past them.
+TEST_F(Loop, ARecordingGoesOnPastTheFramesThatAreThere) {
+  press(SDLK_F11);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(pass());
+  press(SDLK_F11);
+  ASSERT_TRUE(pass());
+  { std::ofstream("drennik_screenshot_4.bmp") << "mine"; }
+  press(SDLK_F11);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pass());
+  EXPECT_EQ(loop->record_frame(), 6u);
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp", "drennik_screenshot_2.bmp",
+                                                  "drennik_screenshot_3.bmp", "drennik_screenshot_4.bmp",
+                                                  "drennik_screenshot_5.bmp", "drennik_screenshot_6.bmp"}));
+  std::ifstream mine("drennik_screenshot_4.bmp");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), std::istreambuf_iterator<char>()), "mine");
+}
+
 // After a failed mode change there is no surface: the keys that need one do nothing, and the loop goes on.
 TEST_F(Loop, WithoutAWindowFullScreenPicturesAndRecordingWait) {
   testing::internal::CaptureStderr();

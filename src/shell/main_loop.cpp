@@ -183,7 +183,7 @@ bool Mainloop::frame() {
 void Mainloop::show() {
   if (screen) {
     if (screenshot_due_) screenshot(screen->w, screen->h, 0);
-    if (Config::record()) screenshot(screen->w, screen->h, ++record_frame_);
+    if (Config::record()) record_frame_ = record_screenshot(screen->w, screen->h, record_frame_);
   }
   screenshot_due_ = false;
   SDL_GL_SwapBuffers();

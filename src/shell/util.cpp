@@ -4,14 +4,19 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <errno.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "shell/config.h"
+#include "shell/savefile.h"
 
 namespace drennik {
 
@@ -49,7 +54,10 @@ std::string screenshot_name(unsigned n) {
   return std::string("drennik") + "_screenshot_" + std::to_string(n) + ".bmp";
 }
 
-bool screenshot(int w, int h, unsigned n) {
+namespace {
+
+// The finished frame as the bytes of a BMP file; false when it cannot be made.
+bool frame_bmp(int w, int h, std::string* bmp) {
   if (w <= 0 || h <= 0) return false;
   SDL_Surface* surface =
       SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
@@ -71,13 +79,46 @@ bool screenshot(int w, int h, unsigned n) {
                 out + static_cast<size_t>(y) * surface->pitch);
   SDL_UnlockSurface(surface);
 
-  if (n == 0) n = static_cast<unsigned>(time(nullptr));
-  bool written = false;
-  SDL_RWops* file = SDL_RWFromFile(screenshot_name(n).c_str(), "wb");
-  if (file) written = SDL_SaveBMP_RW(surface, file, 1) == 0;
+  // Made in memory, so that the file is written as saves are: a fresh file renamed into place, never
+  // through a link planted at the name. Room for the pixels at 4 bytes each and any header.
+  const size_t room = static_cast<size_t>(w) * h * 4 + static_cast<size_t>(h) * 4 + 4096;
+  std::vector<char> buffer(room <= INT_MAX ? room : 0);
+  SDL_RWops* memory = buffer.empty() ? nullptr : SDL_RWFromMem(buffer.data(), static_cast<int>(room));
+  bool made = false;
+  if (memory) {
+    made = SDL_SaveBMP_RW(surface, memory, 0) == 0;
+    const int size = SDL_RWtell(memory);
+    made = made && size > 0;
+    if (made) bmp->assign(buffer.data(), static_cast<size_t>(size));
+    SDL_RWclose(memory);
+  }
   SDL_FreeSurface(surface);
-  return written;
+  return made;
 }
+
+}  // namespace
+
+bool screenshot(int w, int h, unsigned n) {
+  std::string bmp;
+  if (!frame_bmp(w, h, &bmp)) return false;
+  if (n == 0) n = static_cast<unsigned>(time(nullptr));
+  return Savefile::replace(screenshot_name(n), bmp);
+}
+
+unsigned record_screenshot(int w, int h, unsigned after) {
+  std::string bmp;
+  if (!frame_bmp(w, h, &bmp)) return after;
+  for (unsigned n = after + 1; n != 0; ++n) {
+    const std::string name = screenshot_name(n);
+    struct stat st {};
+    // A frame of an earlier recording (or any file, or link) keeps its name: the numbering goes past it.
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (Savefile::create(name, bmp)) return n;
+    if (errno != EEXIST) return after;
+  }
+  return after;
+}
+
 
 void bar(C3_tpl<int> pos, C3_tpl<int> size) {
   glBegin(GL_QUADS);

@@ -20,8 +20,11 @@ void ortho2d_off();
 std::string screenshot_name(unsigned n);
 // Saves the finished frame as a BMP in the working directory. It reads the
 // back buffer, so call it before the swap: n is the frame number, 0 for the current time.
-// False when nothing could be written.
+// False when nothing could be written. The file is written as saves are (a fresh file, then renamed).
 bool screenshot(int w, int h, unsigned n);
+// One frame of a recording: saved under the first number after `after` that no file has yet, so a
+// recording never replaces a file; returns that number, or `after` when nothing could be written.
+unsigned record_screenshot(int w, int h, unsigned after);
 
 void bar(C3_tpl<int> pos, C3_tpl<int> size);
 void crosshair();
