@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "gl_fixture.h"
 #include "present/font_ogl.h"
+#include "present/level_title.h"
 #include "present/particles.h"
 #include "shell/config.h"
 #include "shell/main.h"
@@ -27,6 +28,7 @@
 #include "shell/util.h"
 #include "shell_events.h"
 #include "shell_loop.h"
+#include "text_frame.h"
 #include "world/cube.h"
 #include "world/map.h"
 
@@ -39,14 +41,15 @@ using shelltest::press;
 using drennik::Game;
 using drennik::Mainloop;
 
-// White text pixels (the help's colour) in the help's left block near the bottom of a picture.
-int help_pixels(const std::string& file) {
+// White text pixels (the colour of the help and the titles) of a picture, in the box from (x0, y0) up
+// to but not including (x1, y1), rows from the top.
+int white_pixels(const std::string& file, int x0, int y0, int x1, int y1) {
   SDL_Surface* picture = SDL_LoadBMP(file.c_str());
   if (!picture) return -1;
   int white = 0;
   SDL_LockSurface(picture);
-  for (int y = picture->h - 120; y < picture->h - 10; ++y)
-    for (int x = 10; x < 300; ++x) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch +
                       x * picture->format->BytesPerPixel;
       Uint32 value = 0;
@@ -59,6 +62,12 @@ int help_pixels(const std::string& file) {
   SDL_FreeSurface(picture);
   return white;
 }
+
+// White text pixels in the help's left block near the bottom of a picture.
+int help_pixels(const std::string& file) { return white_pixels(file, 10, testgl::height - 120, 300, testgl::height - 10); }
+
+// White pixels in the band at the top where the level's title is written.
+int title_pixels(const std::string& file) { return white_pixels(file, 0, 50, testgl::width, 110); }
 
 using shelltest::Loop;
 
@@ -338,6 +347,48 @@ TEST_F(Loop, ALostLevelStartsOverAfterOneEmptyFrame) {
   ASSERT_NE(loop->game(), nullptr);
   EXPECT_EQ(loop->game()->get_level(), 1);
   EXPECT_EQ(loop->game()->get_elapsed(), 0u) << "the frame that made it did not tick it";
+}
+
+// Every level shows its number and name for its first 3 s of play, while it is being played only.
+TEST_F(Loop, EachLevelShowsItsTitleForItsFirstThreeSeconds) {
+  using drennik::Leveltitle;
+  using drennik::Playclock;
+  auto title_cells = [](int level) {
+    return textframe::lit_cells(Leveltitle::text(level)) * 4 + textframe::lit_cells(Leveltitle::note(level));
+  };
+  // The first tick brings all the time since the clock started, start-up included: the 3 s count
+  // from the first frame.
+  Playclock::drive(2500);
+  EXPECT_EQ(title_pixels(picture()), title_cells(1)) << "level 1 at once";
+  EXPECT_EQ(loop->game()->get_elapsed(), 2500u);
+  Playclock::drive(5499);
+  EXPECT_EQ(title_pixels(picture()), title_cells(1)) << "level 1 until its 3 s are up";
+  Playclock::drive(5500);
+  EXPECT_EQ(title_pixels(picture()), 0) << "level 1 after 3 s";
+
+  // Every later level, the sandbox too, from the frame that makes it on.
+  Uint32 now = 5500;
+  for (int level = 2; level <= 8; ++level) {
+    SCOPED_TRACE(level);
+    press(SDLK_l);
+    ASSERT_TRUE(pass());
+    ASSERT_EQ(loop->game()->get_level(), level);
+    EXPECT_EQ(title_pixels(picture()), title_cells(level));
+    Playclock::drive(now += 2999);
+    EXPECT_EQ(title_pixels(picture()), title_cells(level));
+    Playclock::drive(now += 1);
+    EXPECT_EQ(title_pixels(picture()), 0);
+  }
+
+  // A level cleared within its 3 s leaves the screen to the end messages.
+  press(SDLK_n);
+  Playclock::drive(now += 10);
+  EXPECT_EQ(title_pixels(picture()), title_cells(1));
+  loop->game()->get_player()->set_pos(C3_tpl<float>(-1, 40, 40));
+  Playclock::drive(now += 10);
+  ASSERT_TRUE(pass());
+  ASSERT_EQ(loop->game()->get_state(), drennik::STATE_CLEARED);
+  EXPECT_EQ(title_pixels(picture()), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shell_settings_e2e_test.sh: the real game keeps 'r', 'v' and -sensitivity in the settings file of a
 # scratch XDG_CONFIG_HOME: the bytes it writes, what it reads back at the next start (sound off is
-# silence on the disk audio driver), damaged lines, a folder it cannot make, and the editor keeping none.
+# silence on the disk audio driver), damaged lines, a folder it cannot make, and the editor keeping none
+# (nor showing the level's title).
 set -uo pipefail
 
 e2e_binary=drennik e2e_name=settings
@@ -20,19 +21,38 @@ launch() {
   (cd "$run_dir" && XDG_CONFIG_HOME=${config:-$run_dir/config} XDG_DATA_HOME=$run_dir/data \
     exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
   [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
+  # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
+  # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
+  # answers it, and in play a space is a key without a meaning.
+  local tries
+  for tries in $(seq 300); do
+    red_bar_drawn && return 0
+    [ $((tries % 30)) -eq 0 ] && key space
+    sleep 0.1
+  done
+  fail "$(basename "$run_dir"): nothing drawn"
+}
+
+# red_bar_drawn: the time gauge's red shows at the left of its place.
+red_bar_drawn() {
+  [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
 }
 
 # file_is BYTES: the settings file holds exactly these bytes.
 file_is() { printf '%s' "$1" | cmp -s - "$settings"; }
+
+# title_whites: white text pixels in the band at the top where a level's title is written.
+title_whites() { xwd -id "$wid" -silent | convert xwd:- -crop 800x54+0+56 txt:- | grep -c '(250,250,250)'; }
 
 # Our own lines on standard error, without what the libraries print.
 our_errors() { grep '^drennik: ' "$run_dir/err"; }
 
 # ---- no file yet: defaults, and 'r' writes the whole file ---------------------------------------
 launch fresh drennik -dir "$src/data/"
-sleep 1
+# The game, unlike the editor, starts with the first level's title.
+[ "$(title_whites)" -gt 500 ] || fail "fresh: no title at the start ($(title_whites) white pixels)"
 [ -e "$settings" ] && fail "fresh: a settings file was written before anything changed"
 key r
 want="$header"$'\n''invert_mouse = on'$'\n''sound = on'$'\n''sensitivity = 20'$'\n'
@@ -101,10 +121,12 @@ quit
   fail "blocked: error lines were [$(our_errors)]"
 [ "$(grep -c 'settings are not kept' "$run_dir/err")" -eq 1 ] || fail "blocked: not exactly one line"
 
-# ---- the editor keeps nothing ----------------------------------------------------------------
+# ---- the editor keeps nothing and shows no title ------------------------------------------------
 mkdir -p "$work/editor/config/drennik"
 printf 'invert_mouse = on\n' >"$work/editor/config/drennik/settings"
 launch editor drennik-edit -dir "$src/data/"
+sleep 0.5
+[ "$(title_whites)" -eq 0 ] || fail "editor: $(title_whites) white pixels where a title would be"
 key r
 key v
 sleep 1

@@ -7,6 +7,7 @@
 #include "gl_fixture.h"
 #include "present/font_ogl.h"
 #include "present/help.h"
+#include "present/level_title.h"
 #include "shell/util.h"
 #include "text_frame.h"
 
@@ -212,6 +213,55 @@ TEST_F(HelpFrame, TitleAndPauseAreWrittenTwiceTheSize) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     EXPECT_EQ(m[0], 1.0f) << c.name;
   }
+}
+
+TEST(Leveltitle, SaysTheNumberOfTheSixAndWhatTheLevelIs) {
+  const char* const titles[] = {
+      "the sandbox",
+      "level 1 of 6: the screened door",
+      "level 2 of 6: the bent tube",
+      "level 3 of 6: the stairs",
+      "level 4 of 6: the atrium",
+      "level 5 of 6: eighteen rooms",
+      "level 6 of 6: the maze",
+      "the sandbox",
+      "the sandbox",
+  };
+  for (int level = 0; level <= 8; ++level) {
+    EXPECT_EQ(Leveltitle::text(level), titles[level]) << level;
+    const bool sandbox = level < 1 || level > 6;
+    EXPECT_EQ(Leveltitle::note(level).empty(), !sandbox) << level;
+  }
+  EXPECT_EQ(Leveltitle::note(7),
+            "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.");
+}
+
+// Centred at the top, twice the size, from 56 pixels down: below the gauges (to 35) and "game paused"
+// (to 48), far above the mouse hint and the end messages; the sandbox's note in plain size under it.
+TEST_F(HelpFrame, LevelTitleIsCentredAtTheTopWhateverTheWindow) {
+  struct Case {
+    int w, h, level;
+  };
+  const Case cases[] = {{640, 480, 3}, {800, 600, 1}, {801, 600, 6}, {1024, 300, 7}};
+  for (const Case& c : cases) {
+    resize(c.w, c.h);
+    Leveltitle::draw(c.level);
+    const std::string title = Leveltitle::text(c.level);
+    const std::string note = Leveltitle::note(c.level);
+    const int cx = c.w / 2;
+    const int half = static_cast<int>(title.size()) * 6 / 2;
+    EXPECT_EQ(textframe::text_mismatch(title, cx - 2 * half, 56, 2, white, black), "") << c.w << " " << title;
+    int cells = textframe::lit_cells(title) * 4;
+    if (!note.empty()) {
+      const int note_half = static_cast<int>(note.size()) * 6 / 2;
+      EXPECT_EQ(textframe::text_mismatch(note, cx - note_half, 92, 1, white, black), "") << note;
+      cells += textframe::lit_cells(note);
+    }
+    const textframe::Frame all = textframe::grab(0, 0, c.w, c.h);
+    EXPECT_EQ(c.w * c.h - textframe::count(all, black), cells) << "nothing else lit, " << c.w << " " << title;
+    EXPECT_EQ(current_colour(), white);
+  }
+  resize(640, 480);
 }
 
 }  // namespace

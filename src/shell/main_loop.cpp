@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "game/game.h"
 #include "present/help.h"
+#include "present/level_title.h"
 #include "shell/config.h"
 #include "shell/main.h"
 #include "shell/playclock.h"
@@ -116,6 +117,7 @@ void Mainloop::key(SDLKey symbol) {
 void Mainloop::new_game() {
   game_.reset();
   game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+  title_from_ = no_title_yet;
 }
 
 bool Mainloop::frame() {
@@ -130,6 +132,7 @@ bool Mainloop::frame() {
   if (!game_) {
     // The frame after a lost level shows only the cleared screen.
     game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+    title_from_ = no_title_yet;
   } else {
     // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
     if (!pause_.on()) {
@@ -138,6 +141,7 @@ bool Mainloop::frame() {
     }
     last_tick_ = now;
     game_->draw();
+    title();
 
     if (!game_->inprogress()) {
       switch (game_->get_state()) {
@@ -145,6 +149,7 @@ bool Mainloop::frame() {
           // The next level reads the old one's number, so it is built first.
           auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
           game_ = std::move(next);
+          title_from_ = no_title_yet;
           break;
         }
         case STATE_QUIT:
@@ -177,6 +182,19 @@ bool Mainloop::frame() {
   Audio::tick();
   error();
   return true;
+}
+
+// Only while the level is played: the end messages and the game-over text never share the screen
+// with it. The editor shows none. Its time counts from the level's first frame: the first level's
+// first tick brings all of start-up, a slow-machine question included, which nobody saw as play.
+void Mainloop::title() {
+  if (title_from_ == no_title_yet) title_from_ = game_->get_elapsed();
+  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_PLAYING ||
+      game_->get_elapsed() - title_from_ >= Leveltitle::shown_ms)
+    return;
+  ortho2d(0, 0);
+  Leveltitle::draw(game_->get_level());
+  ortho2d_off();
 }
 
 // The picture is taken from the finished back buffer, so it is the frame the swap puts on screen.

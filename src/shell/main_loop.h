@@ -35,6 +35,8 @@ class Mainloop {
  private:
   void key(SDLKey symbol);
   void new_game();
+  // The level's number and name over its first seconds of play.
+  void title();
   void show();
 
   std::unique_ptr<Game> game_;
@@ -47,6 +49,9 @@ class Mainloop {
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
   Pause pause_;
+  // The level's elapsed time at its first frame, from which its title is shown.
+  static constexpr unsigned no_title_yet = ~0u;
+  unsigned title_from_ = no_title_yet;
 };
 
 }  // namespace drennik
