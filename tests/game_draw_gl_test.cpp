@@ -32,7 +32,6 @@ int count(C3_tpl<int> colour, int top, int bottom) {
   const int rows = bottom - top + 1;
   std::vector<unsigned char> rgb(static_cast<size_t>(testgl::width) * rows * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   glReadPixels(0, testgl::height - 1 - bottom, testgl::width, rows, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   int n = 0;
   for (size_t i = 0; i < rgb.size(); i += 3) {

@@ -29,14 +29,14 @@ void window(int w, int h) {
   }
   drennik::Config::resolution(w, h);
   glViewport(0, 0, w, h);
-  glReadBuffer(GL_BACK);
-  glDrawBuffer(GL_BACK);
+  // Drawing and reading use GL's default buffer, as the game does: the back buffer of a
+  // double-buffered window, or the offscreen buffer that SDL 1.2 over SDL 2 draws into, where
+  // naming GL_BACK is an error.
 }
 
 C3_tpl<int> pixel(int x, int y) {
   unsigned char rgb[4] = {0, 0, 0, 0};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgb);
   return {rgb[0], rgb[1], rgb[2]};
 }

@@ -147,7 +147,6 @@ std::vector<unsigned char> lit_frame(void (*draw)(), float angle = 30) {
   glDisable(GL_LIGHTING);
   std::vector<unsigned char> frame(testgl::width * testgl::height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, testgl::width, testgl::height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
   return frame;
 }

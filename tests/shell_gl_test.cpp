@@ -42,7 +42,11 @@ C3_tpl<int> bmp_pixel(SDL_Surface* s, int x, int y) {
 
 TEST(Screenshot, FileIsTheFrameRightWayUp) {
   draw_known_picture();
+  while (glGetError() != GL_NO_ERROR) {
+  }
   ASSERT_TRUE(screenshot(800, 600, 12));
+  // The game prints every GL error of a frame: taking the picture must raise none, whatever SDL drew into.
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   SDL_Surface* loaded = SDL_LoadBMP("drennik_screenshot_12.bmp");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->w, 800);

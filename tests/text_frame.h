@@ -39,7 +39,6 @@ inline Frame grab(int x, int y_top, int w, int h) {
   f.h = h;
   f.rgba.assign(static_cast<size_t>(4 * w * h), 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   // The rectangle's last row from the top is its first OpenGL row.
   glReadPixels(x, window_height() - (y_top + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
   return f;

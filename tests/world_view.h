@@ -55,7 +55,6 @@ inline C3_tpl<int> seen(C3_tpl<float> world) {
 inline std::vector<unsigned char> frame() {
   std::vector<unsigned char> rgb(testgl::width * testgl::height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, testgl::width, testgl::height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   return rgb;
 }

@@ -63,11 +63,11 @@ bool frame_bmp(int w, int h, std::string* bmp) {
       SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
   if (!surface) return false;
 
-  // The frame about to be shown is finished in the back buffer; the front
-  // buffer reads black on software renderers once the swap is done.
+  // The frame about to be shown is finished in the buffer GL reads by default: the back buffer
+  // of the double-buffered window, or the layer over SDL 2's own offscreen buffer, where naming
+  // GL_BACK is an error. (The front buffer reads black on software renderers after the swap.)
   std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
   // OpenGL hands the bottom row first; the file wants the top row first.
