@@ -79,14 +79,23 @@ TEST(Setmode, OpensTheSizeAskedForWithCaptionViewportAndPerspective) {
   restore();
 }
 
-// SDL takes a size of 0 for the window's present one; the overlay must be told what it really got.
-TEST(Setmode, ZeroTakesThePresentSizeAndRecordsIt) {
-  ASSERT_TRUE(drennik::setmode(700, 500, false));
-  ASSERT_TRUE(drennik::setmode(0, 400, false));
-  EXPECT_EQ(drennik::screen->w, 700);
-  EXPECT_EQ(drennik::screen->h, 400);
-  EXPECT_EQ(drennik::Config::dx(), 700u);
-  EXPECT_EQ(drennik::Config::dy(), 400u);
+// A side of 0 is the display's, whichever mode was set before, and the overlay is told what the
+// window really got. (The display's size here is a made-up one smaller than the screen.)
+TEST(Setmode, ZeroTakesTheDisplaysSizeAndRecordsIt) {
+  drennik::display_size(900, 650);
+  struct Case {
+    int w, h, want_w, want_h;
+  } cases[] = {{0, 400, 900, 400}, {500, 0, 500, 650}, {0, 0, 900, 650}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ASSERT_TRUE(drennik::setmode(700, 500, false));
+    ASSERT_TRUE(drennik::setmode(c.w, c.h, false));
+    EXPECT_EQ(drennik::screen->w, c.want_w);
+    EXPECT_EQ(drennik::screen->h, c.want_h);
+    EXPECT_EQ(drennik::Config::dx(), static_cast<unsigned>(c.want_w));
+    EXPECT_EQ(drennik::Config::dy(), static_cast<unsigned>(c.want_h));
+  }
+  drennik::display_size(0, 0);
   restore();
 }
 

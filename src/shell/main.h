@@ -31,7 +31,10 @@ extern SDL_Surface* screen;
 // Start-up, then the main loop; 0 when the player quit, 1 when no window could be opened.
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir);
 // Opens or changes the window and sets the projection for it; false (and screen null) on failure.
+// A width or height of 0 stands for the display's, as display_size last recorded it.
 bool setmode(int w, int h, bool fullscreen);
+// Records the display's size for setmode's sizes of 0 (SDL_main reads it before the first mode).
+void display_size(int w, int h);
 // Draws one line of text and shows it; on a machine too slow for that, asks the player. False to quit.
 bool testspeed();
 // The slow-system screen, until the player answers: false for Escape or a closed window.

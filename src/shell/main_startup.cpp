@@ -26,13 +26,26 @@ SDL_Surface* screen = nullptr;
 
 namespace {
 
+// The display's size; 0 while unknown, and setmode then hands SDL the 0 itself.
+int display_w = 0;
+int display_h = 0;
+
 // Each step of the start-up says itself on a line of its own, so the search lines below
 // "Loading audio: " start their lines too.
 void progress(const char* text) { std::cout << text << std::endl; }
 
 }  // namespace
 
+void display_size(int w, int h) {
+  display_w = w;
+  display_h = h;
+}
+
 bool setmode(int w, int h, bool fullscreen) {
+  // SDL 1.2 builds differ on a size of 0: the classic library takes the present mode's, the
+  // layer over SDL 2 opens a window 1 pixel wide. The game always means the display's.
+  if (w == 0) w = display_w;
+  if (h == 0) h = display_h;
   Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
   if (fullscreen) flags |= SDL_FULLSCREEN;
   screen = SDL_SetVideoMode(w, h, 0, flags);
@@ -41,7 +54,7 @@ bool setmode(int w, int h, bool fullscreen) {
               << SDL_GetError() << std::endl;
     return false;
   }
-  // SDL reads a size of 0 as the display's own; the overlay needs the size it really got.
+  // With the display's size unknown SDL chose for a 0; the overlay needs the size it really got.
   Config::resolution(static_cast<unsigned>(w != 0 ? w : screen->w),
                      static_cast<unsigned>(h != 0 ? h : screen->h));
   SDL_WM_SetCaption("drennik", "");
@@ -150,6 +163,8 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
   }
   std::atexit(SDL_Quit);
 
+  // Before the first mode is set SDL reports the display's own mode; afterwards, the window's.
+  if (const SDL_VideoInfo* display = SDL_GetVideoInfo()) display_size(display->current_w, display->current_h);
   if (!setmode(width, height, fullscreen)) {
     std::cerr << "SDL_SetVideoMode error" << std::endl;
     return 1;
