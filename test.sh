@@ -4,13 +4,16 @@
 #   ./test.sh --sanitize  the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --bench     builds and prints the benchmark table
 #   ./test.sh --soak [s]  plays the sanitizer build for s seconds (default 180) with random input
+#   ./test.sh --compat    the whole suite again, the same build run on SDL 1.2 over SDL 2 (Debian's
+#                         libsdl1.2-compat, unpacked into build/sdl12-compat, not installed)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-}"
-deps_mode=$mode
-[ "$mode" = "--soak" ] && deps_mode=--sanitize
-./tools/deps.sh $deps_mode
+deps_args=("$mode")
+[ "$mode" = "--soak" ] && deps_args=(--sanitize)
+[ "$mode" = "--compat" ] && deps_args=(--compat build/sdl12-compat)
+./tools/deps.sh "${deps_args[@]}"
 
 build=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -18,8 +21,8 @@ cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$mode" in
   --sanitize|--soak) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
   --bench) cmake_args=(-DCMAKE_BUILD_TYPE=Release) ; build=build-bench ;;
-  "") ;;
-  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench]" >&2; exit 2 ;;
+  ""|--compat) ;;
+  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench|--compat]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null
@@ -39,6 +42,23 @@ fi
 if [ "$mode" = "--bench" ]; then
   run "$build/bench/drennik_bench" --benchmark_counters_tabular=true
   exit 0
+fi
+
+# The compatibility pass: every binary and test finds the layer's libSDL-1.2.so.0 first, and says so.
+if [ "$mode" = "--compat" ]; then
+  export LD_LIBRARY_PATH="$PWD/build/sdl12-compat/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  for exe in "$build/drennik" "$build/drennik-edit"; do
+    if ! ldd "$exe" | grep -q "libSDL-1.2.so.0 => $PWD/build/sdl12-compat/lib/"; then
+      echo "$exe does not load the compatibility layer: $(ldd "$exe" | grep libSDL)" >&2
+      exit 1
+    fi
+  done
+  version=$("$build/tests/e2e_sdl" version)
+  if [ "$(printf '%s\n' 1.2.50 "$version" | sort -V | head -1)" != 1.2.50 ]; then
+    echo "SDL_Linked_Version reports $version: not the compatibility layer" >&2
+    exit 1
+  fi
+  echo "running the suite on SDL $version: $(readlink -f build/sdl12-compat/lib/libSDL-1.2.so.0)"
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "audio/audio.h"
 
@@ -81,20 +83,36 @@ ChildRun in_child(const char* driver, const char* disk_file, Body body) {
   return run;
 }
 
+// Whether out is exactly one of the game's two lines for a device that would not open, followed by
+// SDL's reason, whatever its words: SDL's own texts differ from one SDL build to the next, and
+// builds fail at different steps (SDL 1.2 over SDL 2 refuses an unknown driver when the audio part
+// starts; classic SDL only when the device is opened).
+testing::AssertionResult is_failure_line(const std::string& out) {
+  static const std::regex line("(Error SDL_InitSubSystem\\( SDL_INIT_AUDIO\\) |Error : )[^\n]*[^\n ][^\n]*\n");
+  if (std::regex_match(out, line)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "not the game's failure line and SDL's reason: [" << out << "]";
+}
+
+// Splits off the first line (its newline included) of text.
+std::pair<std::string, std::string> first_line(const std::string& text) {
+  const size_t end = text.find('\n');
+  if (end == std::string::npos) return {text, ""};
+  return {text.substr(0, end + 1), text.substr(end + 1)};
+}
+
 TEST(AudioNoDevice, InitFailsWithTheSdlReasonAndLeavesSoundOff) {
   struct Case {
     const char* driver;
     const char* disk_file;
-    std::string expected;
     bool needs_no_card;
   } cases[] = {
       // No such driver: SDL finds no device to open.
-      {"nonexistent", nullptr, "Error : No available audio device\n", false},
+      {"nonexistent", nullptr, false},
       // A real driver on a machine without a sound card, and SDL's own pick among its drivers.
-      {"alsa", nullptr, "Error : No available audio device\n", true},
-      {nullptr, nullptr, "Error : No available audio device\n", true},
+      {"alsa", nullptr, true},
+      {nullptr, nullptr, true},
       // The driver starts but cannot open its output, twice.
-      {"disk", "/nonexistent/drennik/out.raw", "Error : Couldn't open /nonexistent/drennik/out.raw\n", false},
+      {"disk", "/nonexistent/drennik/out.raw", false},
   };
   for (const Case& c : cases) {
     const ChildRun run = in_child(c.driver, c.disk_file, [](std::ofstream& report) {
@@ -107,7 +125,7 @@ TEST(AudioNoDevice, InitFailsWithTheSdlReasonAndLeavesSoundOff) {
       std::cout << "  this machine has a sound device: " << name << " opened it\n";
       continue;
     }
-    EXPECT_EQ(run.out, c.expected) << name;
+    EXPECT_TRUE(is_failure_line(run.out)) << name;
     EXPECT_EQ(run.report, "init 0 on 0") << name;
   }
 }
@@ -132,8 +150,9 @@ TEST(AudioNoDevice, LoadStillFindsTheDirectoryAndEveryPlayIsSilent) {
     report << " on " << Audio::is_on() << " queued " << Audio::scheduled();
   });
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.out,
-            "Error : No available audio device\n"
+  const auto [failure, rest] = first_line(run.out);
+  EXPECT_TRUE(is_failure_line(failure));
+  EXPECT_EQ(rest,
             "-- search\n"
             "failed to load /nowhere/drennik_title8.ogg\n"
             "failed to load /nowhere/failed.ogg\n"

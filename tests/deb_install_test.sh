@@ -68,10 +68,11 @@ install_run_remove() {
   fi
   pass "dpkg -i installed the package"
 
-  # Every library the installed binaries link comes from a package that Depends names.
+  # Every library the installed binaries link comes from a package that Depends names: the libraries
+  # the system itself gives them, whatever a test run puts first on the search path.
   local exe libraries soname path owner
   for exe in /usr/bin/drennik /usr/bin/drennik-edit; do
-    libraries=$(ldd "$exe")
+    libraries=$(env -u LD_LIBRARY_PATH ldd "$exe")
     for soname in $(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
       path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$libraries")
       owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)

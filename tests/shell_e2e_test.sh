@@ -6,6 +6,9 @@ set -uo pipefail
 e2e_binary=drennik e2e_name=e2e
 . "$(dirname "$0")/e2e_lib.sh"
 game=$binary
+e2e_sdl=$bin/tests/e2e_sdl
+[ -x "$e2e_sdl" ] || { echo "FAIL: no $e2e_sdl to read pictures with"; exit 1; }
+sdl_version=$("$e2e_sdl" version)
 
 cc -o "$work/wm_close" "$src/tests/shell_wm_close.c" -lX11 || { echo "FAIL: cannot build the close sender"; exit 1; }
 
@@ -53,50 +56,49 @@ expect_thanks() {
 
 # ---- pictures ---------------------------------------------------------------------------------------
 
-u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
-
-# shot NAME: presses F10 and moves the picture it writes to $run_dir/NAME.bmp once it is complete.
+# shot NAME: presses F10 and keeps the picture it writes, read through SDL's own loader (whatever the
+# depth SDL wrote it in), as $run_dir/NAME.ppm.
 shot() {
-  local file="" size
+  local file=""
   key F10
   for _ in $(seq 100); do
     file=$(ls "$run_dir"/drennik_screenshot_*.bmp 2>/dev/null | head -1)
-    if [ -n "$file" ] && [ "$(stat -c %s "$file")" -gt 54 ]; then
-      size=$((54 + ($(u32 "$file" 18) * 3 + 3) / 4 * 4 * $(u32 "$file" 22)))
-      [ "$(stat -c %s "$file")" -eq "$size" ] && break
-    fi
+    [ -n "$file" ] && "$e2e_sdl" ppm "$file" "$run_dir/$1.ppm" 2>/dev/null && break
     sleep 0.05
   done
   if [ -z "$file" ]; then
     fail "$(basename "$run_dir"): F10 wrote no picture for $1"
     return 1
   fi
-  mv "$file" "$run_dir/$1.bmp"
+  if [ ! -f "$run_dir/$1.ppm" ]; then
+    fail "$(basename "$run_dir"): SDL cannot read F10's picture for $1: $("$e2e_sdl" ppm "$file" /dev/null 2>&1)"
+    return 1
+  fi
+  rm -f "$file"
 }
 
-# pixel FILE X Y: "r g b" at column X, row Y counted from the top, of a 24-bit bottom-up BMP.
+# size FILE: "W H" of a picture kept by shot.
+size() { sed -n 2p "$1"; }
+header_bytes() { head -3 "$1" | wc -c; }
+
+# pixel FILE X Y: "r g b" at column X, row Y counted from the top.
 pixel() {
-  local w h stride offset
-  w=$(u32 "$1" 18)
-  h=$(u32 "$1" 22)
-  stride=$(((w * 3 + 3) / 4 * 4))
-  offset=$(($(u32 "$1" 10) + (h - 1 - $3) * stride + $2 * 3))
-  od -An -tu1 -j "$offset" -N3 "$1" | awk '{print $3, $2, $1}'
+  local w
+  read -r w _ <<<"$(size "$1")"
+  od -An -tu1 -j $(($(header_bytes "$1") + ($3 * w + $2) * 3)) -N3 "$1" | awk '{print $1, $2, $3}'
 }
 
 # count FILE "R G B" X0 Y0 X1 Y1: pixels of exactly that colour in the box (rows from the top, inclusive).
 count() {
-  local w h stride
-  w=$(u32 "$1" 18)
-  h=$(u32 "$1" 22)
-  stride=$(((w * 3 + 3) / 4 * 4))
-  od -An -v -tu1 -w"$stride" -j "$(u32 "$1" 10)" "$1" |
-    awk -v h="$h" -v c="$2" -v x0="$3" -v y0="$4" -v x1="$5" -v y1="$6" '
+  local w
+  read -r w _ <<<"$(size "$1")"
+  od -An -v -tu1 -w$((w * 3)) -j "$(header_bytes "$1")" "$1" |
+    awk -v c="$2" -v x0="$3" -v y0="$4" -v x1="$5" -v y1="$6" '
       BEGIN { split(c, rgb, " ") }
-      { y = h - NR
+      { y = NR - 1
         if (y < y0 || y > y1) next
         for (x = x0; x <= x1; x++)
-          if ($(3 * x + 3) == rgb[1] && $(3 * x + 2) == rgb[2] && $(3 * x + 1) == rgb[3]) n++ }
+          if ($(3 * x + 1) == rgb[1] && $(3 * x + 2) == rgb[2] && $(3 * x + 3) == rgb[3]) n++ }
       END { print n + 0 }'
 }
 
@@ -108,7 +110,7 @@ green="0 250 0"
 # help_pixels FILE: white text pixels where the help's left block is, near the bottom of the window.
 help_pixels() {
   local h
-  h=$(u32 "$1" 22)
+  read -r _ h <<<"$(size "$1")"
   count "$1" "$white" 10 $((h - 120)) 300 $((h - 10))
 }
 
@@ -123,6 +125,27 @@ full_screen_windows() {
 
 full_screen_is() { [ "$(full_screen_windows)" -eq "$1" ]; }
 
+# Classic SDL 1.2 takes the whole screen by itself; SDL 1.2 over SDL 2 (1.2.50 on) asks the window
+# manager for it, as on a player's desktop. There the full-screen checks run under one.
+wm_pid=""
+window_manager_on() {
+  [ "$(printf '%s\n' 1.2.50 "$sdl_version" | sort -V | head -1)" = 1.2.50 ] || return 0
+  if ! command -v openbox >/dev/null; then
+    fail "SDL $sdl_version goes full screen through a window manager, and openbox is not installed"
+    return 0
+  fi
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  wait_for eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+}
+window_manager_off() {
+  [ -n "$wm_pid" ] || return 0
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=""
+}
+
 expect_pixel() {
   local got
   got=$(pixel "$2" "$3" "$4")
@@ -133,6 +156,7 @@ expect_pixel() {
 
 banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\nUploading Font. \nTesting speed: \nStarting audio subsys. \nLoading audio: \n  Looking in data/\n'
 
+window_manager_on
 launch empty
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "800x600" ] || fail "no arguments: window is $geometry, wanted 800x600"
@@ -150,7 +174,7 @@ else
   grep -qF "Resources not found" "$run_dir/out" && fail "'Resources not found!' went to stdout"
 fi
 # The game runs without its data: its gauges are drawn.
-[ -f "$run_dir/first.bmp" ] && expect_pixel "game without data" "$run_dir/first.bmp" 12 12 "$red"
+[ -f "$run_dir/first.ppm" ] && expect_pixel "game without data" "$run_dir/first.ppm" 12 12 "$red"
 # f shows the game on the whole screen (SDL maps a window of the screen's size) and takes it back.
 [ "$(full_screen_windows)" -eq 0 ] || fail "full screen before f"
 key f
@@ -158,6 +182,7 @@ wait_for full_screen_is 1 || fail "f did not go full screen"
 key f
 wait_for full_screen_is 0 || fail "f again did not leave full screen"
 close_window
+window_manager_off
 expect_thanks "closing the window"
 
 # ---- where the samples are looked for ---------------------------------------------------------------
@@ -201,11 +226,13 @@ done
 
 # ---- full screen from the start --------------------------------------------------------------------
 
+window_manager_on
 launch fullscreen -fullscreen -noaudio
 wait_for full_screen_is 1 || fail "-fullscreen: not on the whole screen"
 key f
 wait_for full_screen_is 0 || fail "-fullscreen, then f: still on the whole screen"
 close_window
+window_manager_off
 expect_thanks "-fullscreen"
 
 # ---- a width of 0 ------------------------------------------------------------------------------------
@@ -215,8 +242,8 @@ launch zero -width 0 -height 500
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1024x500" ] || fail "-width 0 -height 500: window is $geometry, wanted the display's 1024 x 500"
 if shot zero_help; then
-  [ "$(help_pixels "$run_dir/zero_help.bmp")" -gt 500 ] || fail "-width 0: no help text at the window's bottom"
-  [ "$(count "$run_dir/zero_help.bmp" "$white" 522 380 1000 490)" -gt 500 ] ||
+  [ "$(help_pixels "$run_dir/zero_help.ppm")" -gt 500 ] || fail "-width 0: no help text at the window's bottom"
+  [ "$(count "$run_dir/zero_help.ppm" "$white" 522 380 1000 490)" -gt 500 ] ||
     fail "-width 0: the controls are not beside the middle of the real width"
 fi
 close_window
@@ -246,18 +273,18 @@ shot five_keys
 key u
 shot six_keys
 for picture in help_start help_back six_keys; do
-  [ -f "$run_dir/$picture.bmp" ] && [ "$(help_pixels "$run_dir/$picture.bmp")" -gt 500 ] ||
+  [ -f "$run_dir/$picture.ppm" ] && [ "$(help_pixels "$run_dir/$picture.ppm")" -gt 500 ] ||
     fail "$picture: no help text in the picture"
 done
 for picture in help_hidden five_keys; do
-  [ -f "$run_dir/$picture.bmp" ] && [ "$(help_pixels "$run_dir/$picture.bmp")" -eq 0 ] ||
+  [ -f "$run_dir/$picture.ppm" ] && [ "$(help_pixels "$run_dir/$picture.ppm")" -eq 0 ] ||
     fail "$picture: help text in the picture"
 done
 
 # A picture is the frame on screen: the window's size, the open space and the two gauges.
-if [ -f "$run_dir/help_hidden.bmp" ]; then
-  picture=$run_dir/help_hidden.bmp
-  [ "$(u32 "$picture" 18)x$(u32 "$picture" 22)" = "1024x700" ] || fail "picture size is not the window's"
+if [ -f "$run_dir/help_hidden.ppm" ]; then
+  picture=$run_dir/help_hidden.ppm
+  [ "$(size "$picture")" = "1024 700" ] || fail "picture size is not the window's"
   expect_pixel "time gauge" "$picture" 12 12 "$red"
   expect_pixel "health gauge" "$picture" 12 32 "$green"
   expect_pixel "between the gauges" "$picture" 12 22 "$blue"
@@ -268,8 +295,8 @@ fi
 xdotool windowsize "$wid" 640 480 2>/dev/null
 sleep 0.5
 if shot resized; then
-  picture=$run_dir/resized.bmp
-  [ "$(u32 "$picture" 18)x$(u32 "$picture" 22)" = "640x480" ] || fail "picture after resizing is not 640x480"
+  picture=$run_dir/resized.ppm
+  [ "$(size "$picture")" = "640 480" ] || fail "picture after resizing is not 640x480"
   expect_pixel "time gauge after resizing" "$picture" 12 12 "$red"
 fi
 
