@@ -6,9 +6,23 @@ include(GNUInstallDirs)
 
 set(drennik_dist ${PROJECT_SOURCE_DIR}/dist)
 
-# The game and, when it is built, the level editor.
-install(TARGETS drennik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS drennik-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} OPTIONAL)
+# The game and, when it is built, the level editor: in bin/ for a plain install, and in games/ for the
+# Debian package (Debian keeps games there). The package's own files are part only of the package.
+install(TARGETS drennik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+install(TARGETS drennik-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs OPTIONAL)
+install(TARGETS drennik RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+install(TARGETS drennik-edit RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL OPTIONAL)
+set(drennik_debian_dir ${PROJECT_BINARY_DIR}/debian)
+add_custom_command(
+  OUTPUT ${drennik_debian_dir}/changelog.Debian.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${drennik_debian_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${drennik_dist}/changelog ${drennik_debian_dir}/changelog.Debian
+  COMMAND gzip -9nf ${drennik_debian_dir}/changelog.Debian
+  DEPENDS ${drennik_dist}/changelog
+  VERBATIM)
+add_custom_target(drennik_debian_changelog ALL DEPENDS ${drennik_debian_dir}/changelog.Debian.gz)
+install(FILES ${drennik_debian_dir}/changelog.Debian.gz ${drennik_dist}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The data set: the six levels, the sandbox level "save" and the four samples. Named one by one so that
 # level sources, scratch files or editor backups lying in data/ never reach a player's disk.
@@ -48,8 +62,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INST
 
 # The Debian package: cpack -G DEB in the build directory, after a build. Packaging takes what was
 # built, like cmake --install, instead of building the whole tree (tests included) once more first.
+# It holds everything a plain install puts down except bin/, and the programs in games/ instead.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
-set(DRENNIK_PACKAGE_MAINTAINER "drennik developers <drennik@localhost>"
+# A build tree configured before keeps the old default, an address at localhost, in its cache.
+if(DRENNIK_PACKAGE_MAINTAINER MATCHES "@localhost>$")
+  unset(DRENNIK_PACKAGE_MAINTAINER CACHE)
+endif()
+set(DRENNIK_PACKAGE_MAINTAINER "drennik developers <maintainers@users.noreply.c-seed-91c97813.example>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME drennik)
@@ -59,7 +78,12 @@ set(CPACK_PACKAGE_CONTACT ${DRENNIK_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "first-person maze game with invisible walls")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian revision of this packaging, kept in step with the top entry of dist/changelog.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${DRENNIK_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -70,14 +94,10 @@ Only short-lived glowing particles, dropped by a detector onto the faces of
 the blocks, show where the walls are. Get out of the cube before the 90
 seconds or the probe's health run out; every bump costs health. Six levels,
 and a level editor, drennik-edit.")
-# The runtime packages of what the game links: classic SDL 1.2, SDL_mixer 1.2 with Ogg Vorbis, GLU,
-# libOpenGL (the GL entry points CMake links), the C and C++ runtime; and libgl1, which no tool can see
-# in the binary: SDL opens libGL.so.1 itself when it makes the GL context. The package test checks
-# that every library the binaries need comes from a package named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl1.2debian (>= 1.2.15), libsdl-mixer1.2 (>= 1.2.12), libgl1, libglu1-mesa | libglu1, libopengl0, libc6, libstdc++6, libgcc-s1")
-# A sanitizer build needs the sanitizer runtimes as well; let dpkg-shlibdeps name them.
-if(DRENNIK_SANITIZE)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+# dpkg-shlibdeps names the packages of every library the binaries link, with the versions their
+# symbols need. libgl1 is named by hand: no tool can see it in the binary, SDL opens libGL.so.1
+# itself when it makes the GL context. The package test checks that every library the binaries need
+# comes from a package named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 include(CPack)

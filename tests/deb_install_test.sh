@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# deb_install_test.sh: builds the Debian package, installs it with dpkg, starts /usr/bin/drennik from /tmp, removes it.
+# deb_install_test.sh: builds the Debian package, lints it, installs it with dpkg, starts /usr/games/drennik from /tmp, removes it.
 #
 # Where the machine allows it (root, mount namespaces, overlayfs), the package is installed by the
 # real dpkg into the real system seen through a private copy-on-write layer over /usr and /var: other
@@ -19,7 +19,10 @@ skip() {
 # Builds the package into $1 and checks its control fields and contents; sets deb and depends.
 build_and_inspect() {
   local work=$1
-  if ! (cd "$work" && cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1); then
+  # dpkg-shlibdeps asks the system's packages about the libraries: a test run's own search path
+  # (such as the pass on SDL 1.2 over SDL 2) must not hide them.
+  if ! (cd "$work" && env -u LD_LIBRARY_PATH cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work" \
+    >"$work/cpack.log" 2>&1); then
     fail "cpack -G DEB: $(tail -5 "$work/cpack.log")"
     return 1
   fi
@@ -40,17 +43,78 @@ build_and_inspect() {
   for runtime in libsdl1.2debian libsdl-mixer1.2 libgl1 libglu1-mesa; do
     names_package "$runtime" || fail "Depends lacks $runtime"
   done
+  # The C and C++ runtimes with the versions the binaries' symbols need.
+  for runtime in libc6 libstdc++6; do
+    [[ ", $depends" == *", $runtime (>= "[0-9]* ]] || fail "Depends names $runtime without a version"
+  done
   local contents path f
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-  for path in ./usr/bin/drennik ./usr/bin/drennik-edit ./usr/share/applications/drennik.desktop \
-    ./usr/share/man/man6/drennik.6.gz ./usr/share/icons/hicolor/48x48/apps/drennik.png; do
+  for path in ./usr/games/drennik ./usr/games/drennik-edit ./usr/share/applications/drennik.desktop \
+    ./usr/share/man/man6/drennik.6.gz ./usr/share/icons/hicolor/48x48/apps/drennik.png \
+    ./usr/share/doc/drennik/copyright ./usr/share/doc/drennik/changelog.Debian.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
   done
   for f in "${data_files[@]}"; do
     grep -qx -- "./usr/share/drennik/$f" <<<"$contents" || fail "package lacks /usr/share/drennik/$f"
   done
   if grep -q '^\./usr/local' <<<"$contents"; then fail "package puts files under /usr/local"; fi
+  if grep -q '^\./usr/bin/' <<<"$contents"; then fail "package puts programs in /usr/bin, not /usr/games"; fi
+  check_debian_files "$deb" "$work"
+  check_lintian "$deb"
   return 0
+}
+
+# The copyright file in Debian's machine-readable form, naming the holder and saying that no licence
+# has been chosen; the changelog's top entry is the package's version.
+check_debian_files() {
+  local deb=$1 work=$2 root=$2/contents
+  dpkg-deb -x "$deb" "$root"
+  local copyright=$root/usr/share/doc/drennik/copyright
+  head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format: $(head -1 "$copyright")"
+  grep -qx 'Copyright: [0-9]* drennik developers' "$copyright" || fail "copyright names no holder"
+  grep -q 'No licence has been chosen' "$copyright" || fail "copyright does not say that no licence is chosen"
+  local top
+  top=$(zcat "$root/usr/share/doc/drennik/changelog.Debian.gz" | head -1)
+  [ "$top" = "drennik ($(dpkg-deb -f "$deb" Version)) unstable; urgency=medium" ] ||
+    fail "changelog's top entry '$top' is not version $(dpkg-deb -f "$deb" Version)"
+  grep -q '@localhost' <<<"$(dpkg-deb -f "$deb" Maintainer)" && fail "maintainer address at localhost"
+  # The desktop entry starts a program of the package, found in /usr/games as on a player's PATH.
+  local exe
+  exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root/usr/share/applications/drennik.desktop")
+  [ -x "$root/usr/games/$exe" ] || fail "desktop entry starts '$exe', which is not in the package's /usr/games"
+  rm -rf "$root"
+}
+
+# lintian on the package: no error and no warning but these, each with its reason in the README.
+#   initial-upload-closes-no-bugs: the project makes the package for players itself; it is not
+#   uploaded to Debian, so it has no bug asking for it to close.
+lintian_allowed=(initial-upload-closes-no-bugs)
+check_lintian() {
+  if ! command -v lintian >/dev/null; then
+    fail "lintian is not installed (tools/deps.sh installs it)"
+    return
+  fi
+  local output status report tags allowed
+  output=$(lintian --info --display-info "$1" 2>&1)
+  status=$?
+  # 0: nothing at error level, 1: something; anything else is lintian failing to run.
+  if [ $status -gt 1 ]; then
+    fail "lintian did not run (status $status): $(tail -3 <<<"$output")"
+    return
+  fi
+  report=$(grep -E '^[EWI]: ' <<<"$output")
+  echo "lintian says:"
+  sed 's/^/  /' <<<"$report"
+  tags=$(grep -E '^[EW]: ' <<<"$report")
+  for allowed in "${lintian_allowed[@]}"; do
+    tags=$(grep -v -E "^[EW]: drennik: $allowed( |$)" <<<"$tags")
+  done
+  if [ -n "$tags" ]; then
+    fail "lintian: $tags"
+  else
+    pass "lintian: no error or warning"
+  fi
 }
 
 # Whether the Depends field names package $1 (alone or as one of alternatives).
@@ -71,7 +135,7 @@ install_run_remove() {
   # Every library the installed binaries link comes from a package that Depends names: the libraries
   # the system itself gives them, whatever a test run puts first on the search path.
   local exe libraries soname path owner
-  for exe in /usr/bin/drennik /usr/bin/drennik-edit; do
+  for exe in /usr/games/drennik /usr/games/drennik-edit; do
     libraries=$(env -u LD_LIBRARY_PATH ldd "$exe")
     for soname in $(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
       path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<<"$libraries")
@@ -85,7 +149,7 @@ install_run_remove() {
     done
   done
 
-  check_installed_game_runs /usr/bin/drennik /usr/share/drennik/
+  check_installed_game_runs /usr/games/drennik /usr/share/drennik/
 
   local warnings
   warnings=$(MANWIDTH=80 man --warnings drennik 2>&1 >/dev/null)
@@ -99,7 +163,7 @@ install_run_remove() {
     fail "dpkg -r: $(tail -5 "$log")"
   fi
   rm -f "$log"
-  for path in /usr/bin/drennik /usr/bin/drennik-edit /usr/share/drennik /usr/share/applications/drennik.desktop; do
+  for path in /usr/games/drennik /usr/games/drennik-edit /usr/share/drennik /usr/share/applications/drennik.desktop; do
     [ -e "$path" ] && fail "$path is still there after dpkg -r"
   done
 }
