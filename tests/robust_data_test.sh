@@ -103,6 +103,11 @@ keys="l l l l l l"
 play fifo_save "$work/empty" -- -dir "$work/fifo_save/"
 [ "$(grep -c "error $" "$out")" -eq 1 ] || fail "the FIFO save is not reported once"
 
+# A FIFO in place of the settings file reads as no settings file.
+mkdir -p "$work/fifo_config/drennik"; mkfifo "$work/fifo_config/drennik/settings"
+play fifo_settings "$src" XDG_CONFIG_HOME="$work/fifo_config" --
+[ -p "$work/fifo_config/drennik/settings" ] || fail "the FIFO at the settings file was replaced"
+
 # No audio device: the mixer cannot open, the data is still found and the game plays silently.
 play no_audio "$src" SDL_AUDIODRIVER=nonexistent --
 expect_line "$err" "  Error in Mix_OpenAudio"

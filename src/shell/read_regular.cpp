@@ -8,7 +8,7 @@
 
 namespace drennik {
 
-bool read_regular(const std::string& path, std::string* bytes) {
+bool read_regular(const std::string& path, std::string* bytes, std::size_t limit) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
@@ -18,7 +18,9 @@ bool read_regular(const std::string& path, std::string* bytes) {
     return false;
   }
   std::string read;
-  if (st.st_size > 0) read.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) <= limit) {
+    read.reserve(static_cast<std::size_t>(st.st_size));
+  }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -28,6 +30,11 @@ bool read_regular(const std::string& path, std::string* bytes) {
       return false;
     }
     if (n == 0) break;
+    // Counted as read, not by the size seen at the start: the file may grow meanwhile.
+    if (static_cast<std::size_t>(n) > limit - read.size()) {
+      ::close(fd);
+      return false;
+    }
     read.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);

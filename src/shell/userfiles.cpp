@@ -5,7 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+
+#include "shell/read_regular.h"
 
 namespace drennik {
 
@@ -32,19 +33,8 @@ std::string Userfiles::data(const std::string& name) {
 
 bool Userfiles::read(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // One byte past the limit tells a file that is too large from one that just fits.
-  bytes.resize(limit + 1);
-  in.read(&bytes[0], static_cast<std::streamsize>(limit + 1));
-  const std::size_t got = static_cast<std::size_t>(in.gcount());
-  // A directory opens but cannot be read.
-  if (in.bad() || got > limit) {
-    bytes.clear();
-    return false;
-  }
-  bytes.resize(got);
-  return true;
+  // Only a regular file, opened without waiting: a FIFO or a directory here reads as no file at all.
+  return read_regular(path, &bytes, limit);
 }
 
 bool Userfiles::make_parents(const std::string& path) {
