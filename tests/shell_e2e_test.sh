@@ -318,7 +318,9 @@ sleep 0.5
 for frame in $frames; do
   newer_than_2000 "$run_dir/drennik_screenshot_$frame.bmp" && fail "second recording replaced frame $frame"
 done
-expect_pixel "second recording's first frame" "$run_dir/drennik_screenshot_$((last + 1)).bmp" 12 12 "$red"
+"$e2e_sdl" ppm "$run_dir/drennik_screenshot_$((last + 1)).bmp" "$run_dir/again.ppm" ||
+  fail "SDL cannot read the second recording's first frame"
+expect_pixel "second recording's first frame" "$run_dir/again.ppm" 12 12 "$red"
 rm -f "$run_dir"/drennik_screenshot_*.bmp
 
 # Links planted at the names pictures take: F10 (named by the second) and F11 (from frame 1) write
@@ -336,8 +338,11 @@ key F11
 sleep 0.5
 [ "$(cat "$work/victim")" = "keep me" ] || fail "a picture was written through a planted link"
 [ -L "$run_dir/drennik_screenshot_1.bmp" ] || fail "the recording replaced the link at frame 1"
-expect_pixel "F10 picture beside the links" "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_1?????????.bmp' -type f | head -1)" 12 12 "$red"
-expect_pixel "recording past the link" "$run_dir/drennik_screenshot_2.bmp" 12 12 "$red"
+"$e2e_sdl" ppm "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_1?????????.bmp' -type f | head -1)" \
+  "$run_dir/beside.ppm" || fail "SDL cannot read the F10 picture beside the links"
+expect_pixel "F10 picture beside the links" "$run_dir/beside.ppm" 12 12 "$red"
+"$e2e_sdl" ppm "$run_dir/drennik_screenshot_2.bmp" "$run_dir/past.ppm" || fail "SDL cannot read frame 2"
+expect_pixel "recording past the link" "$run_dir/past.ppm" 12 12 "$red"
 rm -f "$run_dir"/drennik_screenshot_*.bmp
 
 key Escape
