@@ -57,3 +57,33 @@ quit() {
   pid=""
   [ "$status" -eq 0 ] || fail "$(basename "$run_dir"): exit status $status"
 }
+
+# start_game NAME BINARY ARGS...: starts BINARY in $work/NAME with its output in out and err there,
+# the player's settings under $work/NAME/config and best times under $work/NAME/data (unless
+# config_home or data_home name others), and waits for its window and its first frames.
+start_game() {
+  run_dir=$work/$1
+  local program=$bin/$2
+  shift 2
+  mkdir -p "$run_dir"
+  (cd "$run_dir" && XDG_CONFIG_HOME=${config_home:-$run_dir/config} XDG_DATA_HOME=${data_home:-$run_dir/data} \
+    exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window"; return 1; }
+  # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
+  # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
+  # answers it, and in play a space is a key without a meaning.
+  local tries
+  for tries in $(seq 300); do
+    red_bar_drawn && return 0
+    [ $((tries % 30)) -eq 0 ] && key space
+    sleep 0.1
+  done
+  fail "$(basename "$run_dir"): nothing drawn"
+}
+
+# red_bar_drawn: the time gauge's red shows at the left of its place.
+red_bar_drawn() {
+  [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
+}

@@ -27,7 +27,8 @@ options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datad
 usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
-Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings"
+Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings
+Best time of each cleared level: $work/data/drennik/times"
 
 # Runs the game with the given arguments (and environment from the caller); keeps out, err and status.
 run() {
@@ -78,18 +79,20 @@ done
 status=$?
 expect "usage names the program as called" 0 "" "Usage: ./drennik$options"$'\n'"$help_lines"$'\n'
 
-# Where the settings live: the XDG variable when it is an absolute path, else below the home.
-# XDG_CONFIG_HOME | HOME | the path -help names
+# Where the player's files live: the XDG variable when it is an absolute path, else below the home.
+# variable | its value | HOME | the line of -help that names the file
 place_cases=(
-  "/elsewhere/conf|/home/p|/elsewhere/conf/drennik/settings"
-  "|/home/p|/home/p/.config/drennik/settings"
-  "relative/conf|/home/p|/home/p/.config/drennik/settings"
+  "XDG_CONFIG_HOME|/elsewhere/conf|/home/p|Settings kept between runs ('r', 'v', -sensitivity): /elsewhere/conf/drennik/settings"
+  "XDG_CONFIG_HOME||/home/p|Settings kept between runs ('r', 'v', -sensitivity): /home/p/.config/drennik/settings"
+  "XDG_CONFIG_HOME|relative/conf|/home/p|Settings kept between runs ('r', 'v', -sensitivity): /home/p/.config/drennik/settings"
+  "XDG_DATA_HOME|/elsewhere/share|/home/p|Best time of each cleared level: /elsewhere/share/drennik/times"
+  "XDG_DATA_HOME||/home/p|Best time of each cleared level: /home/p/.local/share/drennik/times"
+  "XDG_DATA_HOME|share|/home/p|Best time of each cleared level: /home/p/.local/share/drennik/times"
 )
 for entry in "${place_cases[@]}"; do
-  IFS='|' read -r config home want <<<"$entry"
-  XDG_CONFIG_HOME=$config HOME=$home "$game" -help >/dev/null 2>"$work/err"
-  grep -qxF "Settings kept between runs ('r', 'v', -sensitivity): $want" "$work/err" ||
-    fail "settings place for XDG_CONFIG_HOME=[$config] HOME=$home: [$(tail -1 "$work/err")]"
+  IFS='|' read -r variable value home want <<<"$entry"
+  env "$variable=$value" HOME="$home" "$game" -help >/dev/null 2>"$work/err"
+  grep -qxF "$want" "$work/err" || fail "$variable=[$value] HOME=$home: -help said [$(cat "$work/err")]"
 done
 
 # The options as the video mode sees them. SDL's dummy driver has no OpenGL, so setting the mode

@@ -27,6 +27,7 @@
 #include "shell/tweak.h"
 #include "shell/util.h"
 #include "shell_events.h"
+#include "player_files.h"
 #include "shell_loop.h"
 #include "text_frame.h"
 #include "world/cube.h"
@@ -65,6 +66,11 @@ int white_pixels(const std::string& file, int x0, int y0, int x1, int y1) {
 
 // White text pixels in the help's left block near the bottom of a picture.
 int help_pixels(const std::string& file) { return white_pixels(file, 10, testgl::height - 120, 300, testgl::height - 10); }
+
+// White pixels in the line below the level-cleared texts, where its time is written.
+int time_pixels(const std::string& file) {
+  return white_pixels(file, 0, testgl::height / 2 - 38, testgl::width, testgl::height / 2 - 22);
+}
 
 // White pixels in the band at the top where the level's title is written.
 int title_pixels(const std::string& file) { return white_pixels(file, 0, 50, testgl::width, 110); }
@@ -161,14 +167,8 @@ TEST_F(Loop, GlobalKeysFlipTheirSettings) {
 
 // 'r' and 'v' are written to the settings file as they are pressed; a run played back writes nothing.
 TEST_F(Loop, RAndVAreKeptUnlessTheRunIsPlayedBack) {
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string previous_home = before != nullptr ? before : "";
-  setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-  const std::string file = dir + "/config/drennik/settings";
-  auto bytes = [&file]() {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  const playerfiles::Variable home("XDG_CONFIG_HOME", dir + "/config");
+  auto bytes = [this]() { return playerfiles::bytes_of(dir + "/config/drennik/settings"); };
   const std::string header =
       "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n";
   drennik::Config::set_mouse_reverse(false);
@@ -187,7 +187,6 @@ TEST_F(Loop, RAndVAreKeptUnlessTheRunIsPlayedBack) {
   EXPECT_EQ(drennik::Config::mouse_reverse(), 1);
   EXPECT_TRUE(drennik::Audio::is_on());
   EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = off\nsensitivity = 20\n");
-  setenv("XDG_CONFIG_HOME", previous_home.c_str(), 1);
 }
 
 // The picture is the frame the swap shows: the open space and the two full gauges at their places.
@@ -389,6 +388,62 @@ TEST_F(Loop, EachLevelShowsItsTitleForItsFirstThreeSeconds) {
   ASSERT_TRUE(pass());
   ASSERT_EQ(loop->game()->get_state(), drennik::STATE_CLEARED);
   EXPECT_EQ(title_pixels(picture()), 0);
+}
+
+// A cleared level tells its time from its first frame and the best so far; the times file keeps the
+// best. Two runs of the loop are two runs of the game.
+TEST_F(Loop, AClearedLevelShowsItsTimeAndTheFileKeepsTheBest) {
+  using drennik::Playclock;
+  const playerfiles::Variable home("XDG_DATA_HOME", dir + "/data");
+  auto bytes = [this]() { return playerfiles::bytes_of(dir + "/data/drennik/times"); };
+  const std::string header = "# drennik best times: seconds of play to clear each level\n";
+  auto out_of_the_cube = [this]() { loop->game()->get_player()->set_pos(C3_tpl<float>(-1, 40, 40)); };
+
+  struct Run {
+    Uint32 first_frame, cleared;  // on the clock of play
+    std::string said, kept;
+  };
+  const Run runs[] = {
+      {1000, 3500, "Time 2.50 s: new best", header + "level_easy1 = 2.5\n"},
+      {1000, 4000, "Time 3.00 s, best so far 2.50 s", header + "level_easy1 = 2.5\n"},
+      {7000, 9123, "Time 2.12 s: new best (was 2.50 s)", header + "level_easy1 = 2.123\n"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.said);
+    Playclock::drive(run.first_frame);
+    loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    ASSERT_TRUE(pass());
+    Playclock::drive(run.cleared);
+    out_of_the_cube();
+    ASSERT_TRUE(pass());
+    ASSERT_EQ(loop->game()->get_state(), drennik::STATE_CLEARED);
+    EXPECT_EQ(bytes(), run.kept) << "kept at once";
+    Playclock::drive(run.cleared + 499);
+    EXPECT_EQ(time_pixels(picture()), 0) << "nothing before the level-cleared texts";
+    Playclock::drive(run.cleared + 500);
+    EXPECT_EQ(time_pixels(picture()), textframe::lit_cells(run.said));
+  }
+
+  // Skipped, lost or in the sandbox: no time is said or kept.
+  press(SDLK_SPACE);
+  ASSERT_TRUE(pass());
+  ASSERT_EQ(loop->game()->get_level(), 2);
+  press(SDLK_l);
+  ASSERT_TRUE(pass());
+  loop->game()->tick(Tweak::timeleft_i() + 1000);
+  ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
+  EXPECT_EQ(time_pixels(picture()), 0) << "lost";
+  while (loop->game()->get_level() < 7) {
+    press(SDLK_l);
+    ASSERT_TRUE(pass());
+  }
+  out_of_the_cube();
+  Playclock::drive(20000);
+  ASSERT_TRUE(pass());
+  ASSERT_EQ(loop->game()->get_state(), drennik::STATE_CLEARED);
+  Playclock::drive(21000);
+  EXPECT_EQ(time_pixels(picture()), 0) << "the sandbox";
+  EXPECT_EQ(bytes(), header + "level_easy1 = 2.123\n");
 }
 
 }  // namespace

@@ -10,34 +10,10 @@ e2e_binary=drennik e2e_name=settings
 
 header="# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion"
 
-# launch NAME BINARY ARGS...: starts BINARY in $work/NAME with XDG_CONFIG_HOME=$work/NAME/config
-# (unless the caller set config) and waits for its window.
+# launch NAME BINARY ARGS...: the game started as start_game does; $settings is its settings file.
 launch() {
-  run_dir=$work/$1
-  local program=$bin/$2
-  shift 2
-  mkdir -p "$run_dir"
-  settings=${config:-$run_dir/config}/drennik/settings
-  (cd "$run_dir" && XDG_CONFIG_HOME=${config:-$run_dir/config} XDG_DATA_HOME=$run_dir/data \
-    exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
-  # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
-  # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
-  # answers it, and in play a space is a key without a meaning.
-  local tries
-  for tries in $(seq 300); do
-    red_bar_drawn && return 0
-    [ $((tries % 30)) -eq 0 ] && key space
-    sleep 0.1
-  done
-  fail "$(basename "$run_dir"): nothing drawn"
-}
-
-# red_bar_drawn: the time gauge's red shows at the left of its place.
-red_bar_drawn() {
-  [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
+  settings=${config_home:-$work/$1/config}/drennik/settings
+  start_game "$@"
 }
 
 # file_is BYTES: the settings file holds exactly these bytes.

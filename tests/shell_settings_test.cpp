@@ -10,6 +10,7 @@
 
 #include "shell/config.h"
 #include "shell/settings_file.h"
+#include "player_files.h"
 
 using drennik::Config;
 using drennik::Settingsfile;
@@ -109,32 +110,15 @@ TEST(Settingsfile, SensitivityIsAPlainPositiveNumberUpTo1000) {
 }
 
 // The run's settings against a real file under a scratch XDG_CONFIG_HOME.
-class KeptSettings : public testing::Test {
+class KeptSettings : public playerfiles::Scratch {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/drennik_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home = pattern;
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    path = home + "/drennik/settings";
-    Config::set_keeps_records(true);
-  }
+  KeptSettings() : Scratch("XDG_CONFIG_HOME", "settings") {}
   void TearDown() override {
-    Config::set_keeps_records(true);
     Config::set_mouse_reverse(false);
     Config::set_sensitivity(20);
     Config::set_start_silent(false);
-    std::filesystem::remove_all(home);
+    Scratch::TearDown();
   }
-  void write(const std::string& bytes) {
-    std::filesystem::create_directories(home + "/drennik");
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::string file() const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string home, path;
 };
 
 TEST_F(KeptSettings, AMissingFileIsTheDefaultsAndIsNotMadeUntilSomethingChanges) {
@@ -148,8 +132,7 @@ TEST_F(KeptSettings, AMissingFileIsTheDefaultsAndIsNotMadeUntilSomethingChanges)
   EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
                     "invert_mouse = on\nsound = on\nsensitivity = 20\n");
   // The folder made for it is the player's own.
-  EXPECT_EQ(std::filesystem::status(home + "/drennik").permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
+  EXPECT_EQ(folder_permissions(), std::filesystem::perms::owner_all);
   EXPECT_EQ(errors.str(), "");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "present/cleared_time.h"
 #include "present/font_ogl.h"
 #include "present/help.h"
 #include "present/level_title.h"
@@ -213,6 +214,26 @@ TEST_F(HelpFrame, TitleAndPauseAreWrittenTwiceTheSize) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     EXPECT_EQ(m[0], 1.0f) << c.name;
   }
+}
+
+// The time goes 20 pixels below the last line of either end screen, centred like them.
+TEST_F(HelpFrame, ClearedTimeIsTheLineBelowTheEndTexts) {
+  const std::string time = "Time 2.14 s: new best (was 2.50 s)";
+  Help::fin();
+  Clearedtime::draw(time);
+  EXPECT_EQ(shows({{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}, {time, 320, 210}}, true, white),
+            "");
+  resize(800, 600);
+  Help::end();
+  Clearedtime::draw(time);
+  EXPECT_EQ(shows({{"You finished the game.", 400, 210},
+                   {"Thanks for playing.", 400, 230},
+                   {"Click to exit.", 400, 250},
+                   {time, 400, 270}},
+                  true, white),
+            "");
+  EXPECT_EQ(current_colour(), white);
+  resize(640, 480);
 }
 
 TEST(Leveltitle, SaysTheNumberOfTheSixAndWhatTheLevelIs) {

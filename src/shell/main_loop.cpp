@@ -7,8 +7,10 @@
 
 #include "audio/audio.h"
 #include "game/game.h"
+#include "present/cleared_time.h"
 #include "present/help.h"
 #include "present/level_title.h"
+#include "shell/best_times.h"
 #include "shell/config.h"
 #include "shell/main.h"
 #include "shell/playclock.h"
@@ -117,7 +119,7 @@ void Mainloop::key(SDLKey symbol) {
 void Mainloop::new_game() {
   game_.reset();
   game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
-  title_from_ = no_title_yet;
+  forget_level();
 }
 
 bool Mainloop::frame() {
@@ -132,7 +134,7 @@ bool Mainloop::frame() {
   if (!game_) {
     // The frame after a lost level shows only the cleared screen.
     game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
-    title_from_ = no_title_yet;
+    forget_level();
   } else {
     // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
     if (!pause_.on()) {
@@ -142,6 +144,7 @@ bool Mainloop::frame() {
     last_tick_ = now;
     game_->draw();
     title();
+    cleared_time();
 
     if (!game_->inprogress()) {
       switch (game_->get_state()) {
@@ -149,7 +152,7 @@ bool Mainloop::frame() {
           // The next level reads the old one's number, so it is built first.
           auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
           game_ = std::move(next);
-          title_from_ = no_title_yet;
+          forget_level();
           break;
         }
         case STATE_QUIT:
@@ -184,13 +187,34 @@ bool Mainloop::frame() {
   return true;
 }
 
+void Mainloop::forget_level() {
+  level_start_ = no_start_yet;
+  cleared_text_.clear();
+}
+
+// Kept once, in the frame whose tick cleared the level; shown with the level-cleared texts. Levels
+// past the sixth, the sandbox, keep no time; the editor keeps none.
+void Mainloop::cleared_time() {
+  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED || !Game::level_start(game_->get_level(), nullptr))
+    return;
+  if (cleared_text_.empty()) {
+    const unsigned ms = game_->get_elapsed() - level_start_;
+    const Besttimes::Clear clear = Besttimes::record(Game::level_file(game_->get_level()), ms, std::cerr);
+    cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
+  }
+  if (!game_->get_enddelay().over()) return;
+  ortho2d(0, 0);
+  Clearedtime::draw(cleared_text_);
+  ortho2d_off();
+}
+
 // Only while the level is played: the end messages and the game-over text never share the screen
 // with it. The editor shows none. Its time counts from the level's first frame: the first level's
 // first tick brings all of start-up, a slow-machine question included, which nobody saw as play.
 void Mainloop::title() {
-  if (title_from_ == no_title_yet) title_from_ = game_->get_elapsed();
+  if (level_start_ == no_start_yet) level_start_ = game_->get_elapsed();
   if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_PLAYING ||
-      game_->get_elapsed() - title_from_ >= Leveltitle::shown_ms)
+      game_->get_elapsed() - level_start_ >= Leveltitle::shown_ms)
     return;
   ortho2d(0, 0);
   Leveltitle::draw(game_->get_level());

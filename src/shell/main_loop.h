@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "shell/pause.h"
 
@@ -35,8 +36,12 @@ class Mainloop {
  private:
   void key(SDLKey symbol);
   void new_game();
+  // A new level is current: its start and its time are still to come.
+  void forget_level();
   // The level's number and name over its first seconds of play.
   void title();
+  // A cleared level's time kept among the best and shown on the level-cleared screen.
+  void cleared_time();
   void show();
 
   std::unique_ptr<Game> game_;
@@ -49,9 +54,12 @@ class Mainloop {
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
   Pause pause_;
-  // The level's elapsed time at its first frame, from which its title is shown.
-  static constexpr unsigned no_title_yet = ~0u;
-  unsigned title_from_ = no_title_yet;
+  // The level's elapsed time at its first frame: its title and its time count from there, not from
+  // the first tick, which on the first level brings all of start-up.
+  static constexpr unsigned no_start_yet = ~0u;
+  unsigned level_start_ = no_start_yet;
+  // What the level-cleared screen says of the time; empty until the level is cleared.
+  std::string cleared_text_;
 };
 
 }  // namespace drennik

@@ -1,0 +1,34 @@
+// best_times.h: the best time of each cleared level, kept between runs in $XDG_DATA_HOME/drennik/times.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace drennik {
+
+struct Besttimes {
+  // Milliseconds of play from a level's first frame to its clearing, by the level's file name.
+  std::map<std::string, unsigned> best;
+
+  // The times a file's bytes hold. False, with no times, for a file that is not ours or is damaged
+  // anywhere: such a file is replaced whole at the next clear.
+  static bool parse(const std::string& bytes, Besttimes& times);
+  // The bytes of a file that parses back to these times.
+  std::string bytes() const;
+
+  // One clear, as the level-cleared screen tells it.
+  struct Clear {
+    unsigned ms = 0;
+    // The best before this clear; 0 when the level had none.
+    unsigned previous_ms = 0;
+    bool new_best = false;
+  };
+  // Level cleared in ms: the file read (a foreign or damaged one costs a line on errors and is
+  // ignored), this time kept when it beats the best, the file written as saves are. A run that
+  // keeps no records (one played back) reads but never writes; a write that fails costs one line
+  // the first time in a run.
+  static Clear record(const std::string& level, unsigned ms, std::ostream& errors);
+};
+
+}  // namespace drennik
