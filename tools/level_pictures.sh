@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# level_pictures.sh: plays each of the six levels for a while in the real game under Xvfb and puts one frame of each into one picture.
+#   tools/level_pictures.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT]
+#     -b  where the built game is (default: build)     -o  the picture (default: docs/levels.png)
+#     -t  seconds of play on each level before its frame (default 20)
+#     -s  window size (default 800x600); each frame goes into the picture at half that size
+# One game runs through the levels in order: the probe stays at each level's start, looking the way
+# the level starts it, for the given time, one frame is saved, and `l` skips to the next level. The
+# frames are read from outside with xwd (under Xvfb's software GL the front buffer reads black).
+# The picture holds the six in two rows of three: levels 1 to 3 above, 4 to 6 below.
+set -euo pipefail
+
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$src/build
+out=$src/docs/levels.png
+seconds=20
+size=800x600
+levels=6
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  exe=$1 out=$2 seconds=$3 size=$4
+  width=${size%x*} height=${size#*x}
+  work=$(mktemp -d /tmp/drennik-levels.XXXXXX)
+  log=$work/game.log
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$exe" -dir "$src/data/" -width "$width" -height "$height") \
+    >"$log" 2>&1 &
+  pid=$!
+  trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+  wid=$(timeout 30 xdotool search --sync --name '^drennik$' | head -1)
+  [ -n "$wid" ] || { echo "the game opened no window:" >&2; cat "$log" >&2; exit 1; }
+
+  # Keys go to the window under the pointer. The pointer is not clicked, so the mouse stays free and
+  # the view stays as the level starts it. The help page (up for the first thousand frames) is hidden.
+  xdotool mousemove --window "$wid" $((width / 2)) $((height / 2))
+  sleep 1
+  xdotool key h
+  shot() { xwd -id "$wid" -silent | convert xwd:- -alpha off "png:$1"; }
+  for ((level = 1; level <= levels; level++)); do
+    [ "$level" -gt 1 ] && xdotool key l
+    sleep "$seconds"
+    kill -0 $pid 2>/dev/null || { echo "the game ended early:" >&2; cat "$log" >&2; exit 1; }
+    # The probe's position: still the level's own start, so the frame is the one a player meets.
+    xdotool key y
+    shot "$work/level_$level.png"
+    sleep 0.3
+    echo "level $level: $(grep '^pos:' "$log" | tail -1)"
+  done
+  xdotool key Escape
+  [ "$(grep -c '^pos:' "$log")" -eq "$levels" ] || { echo "the game did not answer every key:" >&2; cat "$log" >&2; exit 1; }
+
+  tiles=()
+  for ((level = 1; level <= levels; level++)); do
+    convert "$work/level_$level.png" -resize 50% -bordercolor 'rgb(128,128,128)' -border 2 "$work/tile_$level.png"
+    tiles+=("$work/tile_$level.png")
+  done
+  convert \( "${tiles[@]:0:3}" +append \) \( "${tiles[@]:3:3}" +append \) -append "png:$out"
+  exit 0
+fi
+
+while getopts "b:o:t:s:" opt; do
+  case $opt in
+    b) build=$(cd "$OPTARG" && pwd) ;;
+    o) out=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
+    t) seconds=$OPTARG ;;
+    s) size=$OPTARG ;;
+    *) sed -n '2,6p' "$0" >&2; exit 2 ;;
+  esac
+done
+[ -x "$build/drennik" ] || { echo "no game at $build/drennik: build it first" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1280x1024x24 -noreset" \
+  bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size"
+echo "wrote $out ($(identify -format '%wx%h' "$out"))"
