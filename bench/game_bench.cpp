@@ -1,21 +1,13 @@
 // game_bench.cpp: frames per second of the real game frame (tick and draw) on every shipped level.
 #include <GL/gl.h>
-#include <GL/glu.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "bench_window.h"
 #include "game/game.h"
 #include "present/particles.h"
-#include "shell/config.h"
-#include "shell/main.h"
 #include "shell/random.h"
-#include "shell/tweak.h"
-#include "world/cube.h"
 #include "world/frustum.h"
 #include "world/map.h"
 
@@ -27,22 +19,8 @@ constexpr unsigned frame_ms = 16;
 
 bool ready() {
   static bool done = false;
-  if (done) return true;
-  if (!bench_window(width, height)) return false;
-  drennik::Config::resolution(width, height);
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(Tweak::fov_f(), static_cast<double>(width) / height, 0.1f, 250);
-  glMatrixMode(GL_MODELVIEW);
-  glEnable(GL_DEPTH_TEST);
-  drennik::light();
-  drennik::Cube::gen_dl();
-  drennik::Particles::load("");
-  const char* source = std::getenv("DRENNIK_SOURCE_DIR");
-  drennik::Map::set_path(std::string(source != nullptr ? source : ".") + "/data/");
-  done = true;
-  return true;
+  if (!done) done = bench_game_window(width, height);
+  return done;
 }
 
 std::unique_ptr<drennik::Game> level_played(int level, unsigned warmup_ms, bool turning) {
