@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/main.h"
+#include "shell/userfiles.h"
 
 namespace {
 
@@ -17,7 +18,15 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 
 const std::string usage_tail =
-    " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ]\n";
+    " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]\n";
+
+// What "-help" says after the usage line.
+std::string help_tail() {
+  return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)\n"
+         "Settings kept between runs ('r', 'v', -sensitivity): " +
+         drennik::Userfiles::config("settings") + "\nBest time of each cleared level: " +
+         drennik::Userfiles::data("times") + "\n";
+}
 
 }  // namespace
 
@@ -53,17 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!text.empty()) std::abort();
       break;
     case 0:  // "-help": the usage line, once
-      if (!help || text != "Usage: drennik" + usage_tail) std::abort();
+      if (!help || text != "Usage: drennik" + usage_tail + help_tail()) std::abort();
       break;
     case 1: {
-      // Either a value is missing after the last argument, or an argument is not known.
+      // A value is missing after the last argument, an argument is not known, a size is out of
+      // range or a sensitivity is no number the game takes: exactly one of these.
       const bool missing = text.rfind("Argument missing for -", 0) == 0;
-      const bool unknown = text.rfind("Usage: drennik" + usage_tail + "Unrecognized argument ", 0) == 0;
-      if (missing == unknown) std::abort();
+      const std::string usage = "Usage: drennik" + usage_tail;
+      const bool unknown = text.rfind(usage + "Unrecognized argument ", 0) == 0;
+      const bool size = text.rfind(usage + "Size out of range for -", 0) == 0;
+      const bool sensitivity = text.rfind(usage + "Bad value for -sensitivity: ", 0) == 0;
+      if (missing + unknown + size + sensitivity != 1) std::abort();
       if (missing && text != "Argument missing for " + words.back() + " \n") std::abort();
-      if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir")
+      if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir" &&
+          words.back() != "-sensitivity")
         std::abort();
-      if (unknown && !ends_with(text, "\n")) std::abort();
+      if (sensitivity && !ends_with(text, " (degrees per 100 pixels, over 0 up to 1000)\n")) std::abort();
+      if (!ends_with(text, "\n")) std::abort();
       break;
     }
     default:
