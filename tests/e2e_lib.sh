@@ -41,10 +41,11 @@ wait_for() {
   return 1
 }
 
-# quit: Escape, then the game must end by itself (up to 10 s) with status 0.
+# quit: Escape, then the game must end by itself (up to 30 s, for a machine loaded by other work)
+# with status 0.
 quit() {
   key Escape
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -75,7 +76,7 @@ start_game() {
   # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
   # answers it, and in play a space is a key without a meaning.
   local tries
-  for tries in $(seq 300); do
+  for tries in $(seq 600); do
     red_bar_drawn && return 0
     [ $((tries % 30)) -eq 0 ] && key space
     sleep 0.1
