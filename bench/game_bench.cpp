@@ -2,12 +2,17 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bench_window.h"
 #include "game/game.h"
 #include "present/particles.h"
 #include "shell/random.h"
+#include "shell/util.h"
 #include "world/frustum.h"
 #include "world/map.h"
 
@@ -34,6 +39,15 @@ std::unique_ptr<drennik::Game> level_played(int level, unsigned warmup_ms, bool 
   return game;
 }
 
+// One frame of play as the main loop makes it, the probe turning slowly: tick, clear, draw.
+void play_frame(drennik::Game& game) {
+  game.action(drennik::ACTION_TURN, 3, 0);
+  game.tick(frame_ms);
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  game.draw();
+}
+
 // The level is first played for warmup_ms of game time in frame-sized ticks with the probe
 // turning slowly on the spot, so the detector has filled the store; then every iteration is one
 // whole frame as the main loop makes it: tick, clear, draw, and a finish so the GPU work counts.
@@ -47,11 +61,7 @@ void BM_GameFrame(benchmark::State& state) {
   auto game = level_played(level, warmup_ms, true);
   const size_t particles_before = game->get_particles().size();
   for (auto _ : state) {
-    game->action(drennik::ACTION_TURN, 3, 0);
-    game->tick(frame_ms);
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    game->draw();
+    play_frame(*game);
     glFinish();
   }
   state.counters["fps"] =
@@ -114,5 +124,55 @@ BENCHMARK(BM_GameFrame)
     ->ArgNames({"level", "warmup_ms"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The picture written the plain way, for comparison: made as the game makes it, then written
+// straight to the name (which follows a link and replaces whatever is there).
+void plain_picture(int w, int h, const std::string& name) {
+  std::string bmp;
+  if (!drennik::screenshot_bmp(w, h, &bmp)) return;
+  if (std::FILE* file = std::fopen(name.c_str(), "wb")) {
+    std::fwrite(bmp.data(), 1, bmp.size(), file);
+    std::fclose(file);
+  }
+}
+
+// A frame of level 1 as F11 records it, against the same frame not recorded: 0 plays only, 1 also
+// saves the picture as the game does (in memory, then a fresh file linked into place), 2 saves it
+// the plain way. Pictures go to a scratch directory in the working directory and are removed,
+// untimed, after each frame.
+void BM_RecordingFrame(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const int how = static_cast<int>(state.range(0));
+  char pattern[] = "bench_recording_XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  const std::string dir = pattern;
+  const std::string name = dir + "/" + drennik::screenshot_name(1);
+  auto game = level_played(1, 10000, true);
+  for (auto _ : state) {
+    play_frame(*game);
+    if (how == 1) {
+      if (::chdir(dir.c_str()) != 0 || drennik::record_screenshot(width, height, 0) != 1 || ::chdir("..") != 0) {
+        state.SkipWithError("the picture was not written");
+        break;
+      }
+    } else if (how == 2) {
+      plain_picture(width, height, name);
+    }
+    glFinish();
+    state.PauseTiming();
+    std::remove(name.c_str());
+    state.ResumeTiming();
+  }
+  ::rmdir(dir.c_str());
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordingFrame)->DenseRange(0, 2)->ArgName("recorded")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -47,7 +47,7 @@ bool Savefile::write(const char* data, std::size_t size) {
 
 bool Savefile::flush_close() {
   if (fd < 0) return false;
-  bool written = !failed && ::fsync(fd) == 0;
+  bool written = !failed && (!flush || ::fsync(fd) == 0);
   written = (::close(fd) == 0) && written;
   fd = -1;
   if (!written) ::unlink(temporary.data());
@@ -94,8 +94,9 @@ bool Savefile::replace(const std::string& path, const std::string& bytes) {
   return file.open(path) && file.write(bytes.data(), bytes.size()) && file.finish();
 }
 
-bool Savefile::create(const std::string& path, const std::string& bytes) {
+bool Savefile::create(const std::string& path, const std::string& bytes, bool flush) {
   Savefile file;
+  file.flush = flush;
   return file.open(path) && file.write(bytes.data(), bytes.size()) && file.finish_new();
 }
 

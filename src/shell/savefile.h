@@ -31,8 +31,10 @@ class Savefile {
 
   // The whole of bytes as path, in one go.
   static bool replace(const std::string& path, const std::string& bytes);
-  // The whole of bytes as a new file at path; false when anything is already there.
-  static bool create(const std::string& path, const std::string& bytes);
+  // The whole of bytes as a new file at path; false when anything is already there. Without flush
+  // the file is not waited onto the disk: for a stream of files (a recording's frames) whose last
+  // one a crash may lose, never a file the player made.
+  static bool create(const std::string& path, const std::string& bytes, bool flush = true);
 
  private:
   // Flushes and closes the fresh file; false (and the fresh file removed) when it is not whole.
@@ -40,6 +42,7 @@ class Savefile {
 
   int fd = -1;
   bool failed = false;
+  bool flush = true;
   std::string target;
   std::vector<char> temporary;
 };

@@ -54,10 +54,7 @@ std::string screenshot_name(unsigned n) {
   return std::string("drennik") + "_screenshot_" + std::to_string(n) + ".bmp";
 }
 
-namespace {
-
-// The finished frame as the bytes of a BMP file; false when it cannot be made.
-bool frame_bmp(int w, int h, std::string* bmp) {
+bool screenshot_bmp(int w, int h, std::string* bmp) {
   if (w <= 0 || h <= 0) return false;
   SDL_Surface* surface =
       SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
@@ -96,24 +93,24 @@ bool frame_bmp(int w, int h, std::string* bmp) {
   return made;
 }
 
-}  // namespace
-
 bool screenshot(int w, int h, unsigned n) {
   std::string bmp;
-  if (!frame_bmp(w, h, &bmp)) return false;
+  if (!screenshot_bmp(w, h, &bmp)) return false;
   if (n == 0) n = static_cast<unsigned>(time(nullptr));
   return Savefile::replace(screenshot_name(n), bmp);
 }
 
 unsigned record_screenshot(int w, int h, unsigned after) {
   std::string bmp;
-  if (!frame_bmp(w, h, &bmp)) return after;
+  if (!screenshot_bmp(w, h, &bmp)) return after;
   for (unsigned n = after + 1; n != 0; ++n) {
     const std::string name = screenshot_name(n);
     struct stat st {};
     // A frame of an earlier recording (or any file, or link) keeps its name: the numbering goes past it.
     if (::lstat(name.c_str(), &st) == 0) continue;
-    if (Savefile::create(name, bmp)) return n;
+    // Every frame flushed to disk would halve the frame rate of a recording; a fresh file linked
+    // into place still never replaces a file, nor writes through a link.
+    if (Savefile::create(name, bmp, false)) return n;
     if (errno != EEXIST) return after;
   }
   return after;
