@@ -22,10 +22,11 @@ const std::string usage_tail =
 
 // What "-help" says after the usage line.
 std::string help_tail() {
-  return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)\n"
+  return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 "
+         "(default 20)\n"
          "Settings kept between runs ('r', 'v', -sensitivity): " +
-         drennik::Userfiles::config("settings") + "\nBest time of each cleared level: " +
-         drennik::Userfiles::data("times") + "\n";
+         drennik::Userfiles::config("settings") +
+         "\nBest time of each cleared level: " + drennik::Userfiles::data("times") + "\n";
 }
 
 }  // namespace

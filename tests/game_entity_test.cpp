@@ -123,9 +123,9 @@ TEST(Entity, SensitivityIsDegreesPer100Pixels) {
     C3_tpl<float> want;
   };
   const Case cases[] = {
-      {20, 100, 100, false, {20, 20, 0}},  {40, 100, -50, false, {-20, 40, 0}},
-      {40, 100, 50, true, {-20, 40, 0}},   {2.5, -400, 0, false, {0, -10, 0}},
-      {1000, 0, 100, false, {60, 0, 0}},   {1000, 36, 0, false, {0, 360, 0}},
+      {20, 100, 100, false, {20, 20, 0}}, {40, 100, -50, false, {-20, 40, 0}},
+      {40, 100, 50, true, {-20, 40, 0}},  {2.5, -400, 0, false, {0, -10, 0}},
+      {1000, 0, 100, false, {60, 0, 0}},  {1000, 36, 0, false, {0, 360, 0}},
   };
   for (const Case& c : cases) {
     Config::set_sensitivity(c.sensitivity);

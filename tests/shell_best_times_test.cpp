@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "player_files.h"
 #include "present/cleared_time.h"
 #include "shell/best_times.h"
 #include "shell/config.h"
-#include "player_files.h"
 
 using drennik::Besttimes;
 using drennik::Clearedtime;

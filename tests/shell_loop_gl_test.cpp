@@ -17,6 +17,7 @@
 #include "audio/audio.h"
 #include "game/game.h"
 #include "gl_fixture.h"
+#include "player_files.h"
 #include "present/font_ogl.h"
 #include "present/level_title.h"
 #include "present/particles.h"
@@ -27,7 +28,6 @@
 #include "shell/tweak.h"
 #include "shell/util.h"
 #include "shell_events.h"
-#include "player_files.h"
 #include "shell_loop.h"
 #include "text_frame.h"
 #include "world/cube.h"
@@ -65,7 +65,9 @@ int white_pixels(const std::string& file, int x0, int y0, int x1, int y1) {
 }
 
 // White text pixels in the help's left block near the bottom of a picture.
-int help_pixels(const std::string& file) { return white_pixels(file, 10, testgl::height - 120, 300, testgl::height - 10); }
+int help_pixels(const std::string& file) {
+  return white_pixels(file, 10, testgl::height - 120, 300, testgl::height - 10);
+}
 
 // White pixels in the line below the level-cleared texts, where its time is written.
 int time_pixels(const std::string& file) {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "player_files.h"
 #include "shell/config.h"
 #include "shell/settings_file.h"
-#include "player_files.h"
 
 using drennik::Config;
 using drennik::Settingsfile;
@@ -94,11 +94,11 @@ TEST(Settingsfile, SensitivityIsAPlainPositiveNumberUpTo1000) {
     double value;
   };
   const Case cases[] = {
-      {"20", true, 20},      {"1000", true, 1000},   {"0.001", true, 0.001}, {"12.5", true, 12.5},
-      {"007", true, 7},      {"0", false, 0},        {"0.0004", false, 0},   {"1000.001", false, 0},
-      {"-3", false, 0},      {"+3", false, 0},       {"5.", false, 0},       {".5", false, 0},
-      {"", false, 0},        {"1,5", false, 0},      {"ten", false, 0},      {"99999999999999999999", false, 0},
-      {"1.2.3", false, 0},   {" 5", false, 0},
+      {"20", true, 20},    {"1000", true, 1000}, {"0.001", true, 0.001}, {"12.5", true, 12.5},
+      {"007", true, 7},    {"0", false, 0},      {"0.0004", false, 0},   {"1000.001", false, 0},
+      {"-3", false, 0},    {"+3", false, 0},     {"5.", false, 0},       {".5", false, 0},
+      {"", false, 0},      {"1,5", false, 0},    {"ten", false, 0},      {"99999999999999999999", false, 0},
+      {"1.2.3", false, 0}, {" 5", false, 0},
   };
   for (const Case& c : cases) {
     double value = 0;
@@ -129,8 +129,9 @@ TEST_F(KeptSettings, AMissingFileIsTheDefaultsAndIsNotMadeUntilSomethingChanges)
   EXPECT_FALSE(Config::start_silent());
   EXPECT_FALSE(std::filesystem::exists(home + "/drennik"));
   Settingsfile::keep_mouse_reverse(true, errors);
-  EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = on\nsound = on\nsensitivity = 20\n");
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = on\nsensitivity = 20\n");
   // The folder made for it is the player's own.
   EXPECT_EQ(folder_permissions(), std::filesystem::perms::owner_all);
   EXPECT_EQ(errors.str(), "");
@@ -145,11 +146,13 @@ TEST_F(KeptSettings, TheFileReachesTheRunAndAKeyChangesOnlyItsOwnLine) {
   EXPECT_TRUE(Config::start_silent());
   // A run without sound (-noaudio) that turns the mouse back keeps the file's sound as it was.
   Settingsfile::keep_mouse_reverse(false, errors);
-  EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = off\nsound = off\nsensitivity = 40\n");
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = off\nsound = off\nsensitivity = 40\n");
   Settingsfile::keep_sound(true, errors);
-  EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = off\nsound = on\nsensitivity = 40\n");
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = off\nsound = on\nsensitivity = 40\n");
   EXPECT_EQ(errors.str(), "");
 }
 
@@ -159,8 +162,9 @@ TEST_F(KeptSettings, TheCommandLineSensitivityWinsAndIsKept) {
   Settingsfile::start(12.5, errors);
   EXPECT_EQ(Config::sensitivity(), 12.5);
   EXPECT_EQ(Config::mouse_reverse(), -1);
-  EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = on\nsound = on\nsensitivity = 12.5\n");
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = on\nsensitivity = 12.5\n");
 }
 
 TEST_F(KeptSettings, ADamagedLineCostsALineAndTheNextWriteDropsIt) {
@@ -170,8 +174,9 @@ TEST_F(KeptSettings, ADamagedLineCostsALineAndTheNextWriteDropsIt) {
   EXPECT_EQ(errors.str(), "drennik: " + path + ":2: line skipped: this is no setting\n");
   EXPECT_EQ(Config::mouse_reverse(), -1);
   Settingsfile::keep_sound(false, errors);
-  EXPECT_EQ(file(), "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = on\nsound = off\nsensitivity = 20\n");
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = off\nsensitivity = 20\n");
 }
 
 TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {

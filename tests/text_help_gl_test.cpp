@@ -221,8 +221,9 @@ TEST_F(HelpFrame, ClearedTimeIsTheLineBelowTheEndTexts) {
   const std::string time = "Time 2.14 s: new best (was 2.50 s)";
   Help::fin();
   Clearedtime::draw(time);
-  EXPECT_EQ(shows({{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}, {time, 320, 210}}, true, white),
-            "");
+  EXPECT_EQ(
+      shows({{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}, {time, 320, 210}}, true, white),
+      "");
   resize(800, 600);
   Help::end();
   Clearedtime::draw(time);

@@ -29,8 +29,8 @@ std::string Clearedtime::text(unsigned ms, unsigned previous_ms, bool new_best) 
 
 void Clearedtime::draw(const std::string& text) {
   glColor3ub(250, 250, 250);
-  Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), static_cast<int>(Config::cy()) - 30, 0), text, false,
-                  FONT_CENTER);
+  Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), static_cast<int>(Config::cy()) - 30, 0), text,
+                  false, FONT_CENTER);
 }
 
 }  // namespace drennik

@@ -46,8 +46,8 @@ void Leveltitle::draw(int level) {
   glPopMatrix();
   const std::string second = note(level);
   if (!second.empty())
-    Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), note_top + Font_ogl::dy() / 2, 0), second, false,
-                    FONT_CENTER);
+    Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), note_top + Font_ogl::dy() / 2, 0), second,
+                    false, FONT_CENTER);
 }
 
 }  // namespace drennik

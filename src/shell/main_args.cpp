@@ -44,8 +44,8 @@ void help() {
                " (default 20)"
             << std::endl;
   if (Tweak::editmode_i() != 0) return;
-  std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): " << drennik::Userfiles::config("settings")
-            << std::endl
+  std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): "
+            << drennik::Userfiles::config("settings") << std::endl
             << "Best time of each cleared level: " << drennik::Userfiles::data("times") << std::endl;
 }
 

@@ -195,7 +195,8 @@ void Mainloop::forget_level() {
 // Kept once, in the frame whose tick cleared the level; shown with the level-cleared texts. Levels
 // past the sixth, the sandbox, keep no time; the editor keeps none.
 void Mainloop::cleared_time() {
-  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED || !Game::level_start(game_->get_level(), nullptr))
+  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED ||
+      !Game::level_start(game_->get_level(), nullptr))
     return;
   if (cleared_text_.empty()) {
     const unsigned ms = game_->get_elapsed() - level_start_;
