@@ -21,6 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy
+# The game keeps settings and best times: in the scratch directory, whoever runs the script.
+export XDG_CONFIG_HOME=$work/player/config XDG_DATA_HOME=$work/player/data
 
 failures=0
 fail() {

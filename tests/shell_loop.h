@@ -16,6 +16,7 @@
 
 #include "game/game.h"
 #include "gl_fixture.h"
+#include "player_files.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
 #include "shell/config.h"
@@ -41,6 +42,9 @@ class Loop : public testing::Test {
     dir = pattern;
     previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
+    // Keys such as r and v and a cleared level write the player's files: here, not in a home.
+    config_home = std::make_unique<playerfiles::Variable>("XDG_CONFIG_HOME", dir + "/config");
+    data_home = std::make_unique<playerfiles::Variable>("XDG_DATA_HOME", dir + "/data");
     ASSERT_TRUE(drennik::setmode(testgl::width, testgl::height, false));
     // The first level is all open space (eight empty blocks), so a frame shows the clear colour.
     const char open_level[] = {1, 3, 3, 3, 3, 3, 3, 3, 3};
@@ -61,6 +65,8 @@ class Loop : public testing::Test {
     drennik::Playclock::reset();
     if (drennik::Config::record()) drennik::Config::toggle_record();
     std::filesystem::current_path(previous);
+    config_home.reset();
+    data_home.reset();
     std::filesystem::remove_all(dir);
   }
 
@@ -88,6 +94,7 @@ class Loop : public testing::Test {
   std::string dir;
   std::filesystem::path previous;
   std::unique_ptr<Mainloop> loop;
+  std::unique_ptr<playerfiles::Variable> config_home, data_home;
 };
 
 }  // namespace shelltest

@@ -17,7 +17,6 @@
 #include "audio/audio.h"
 #include "game/game.h"
 #include "gl_fixture.h"
-#include "player_files.h"
 #include "present/font_ogl.h"
 #include "present/level_title.h"
 #include "present/particles.h"
@@ -169,7 +168,6 @@ TEST_F(Loop, GlobalKeysFlipTheirSettings) {
 
 // 'r' and 'v' are written to the settings file as they are pressed; a run played back writes nothing.
 TEST_F(Loop, RAndVAreKeptUnlessTheRunIsPlayedBack) {
-  const playerfiles::Variable home("XDG_CONFIG_HOME", dir + "/config");
   auto bytes = [this]() { return playerfiles::bytes_of(dir + "/config/drennik/settings"); };
   const std::string header =
       "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n";
@@ -396,7 +394,6 @@ TEST_F(Loop, EachLevelShowsItsTitleForItsFirstThreeSeconds) {
 // best. Two runs of the loop are two runs of the game.
 TEST_F(Loop, AClearedLevelShowsItsTimeAndTheFileKeepsTheBest) {
   using drennik::Playclock;
-  const playerfiles::Variable home("XDG_DATA_HOME", dir + "/data");
   auto bytes = [this]() { return playerfiles::bytes_of(dir + "/data/drennik/times"); };
   const std::string header = "# drennik best times: seconds of play to clear each level\n";
   auto out_of_the_cube = [this]() { loop->game()->get_player()->set_pos(C3_tpl<float>(-1, 40, 40)); };

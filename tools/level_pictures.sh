@@ -23,7 +23,9 @@ if [ "${1:-}" = "--inner" ]; then
   width=${size%x*} height=${size#*x}
   work=$(mktemp -d /tmp/drennik-levels.XXXXXX)
   log=$work/game.log
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$exe" -dir "$src/data/" -width "$width" -height "$height") \
+  # The player's own settings (an inverted mouse) stay out of the picture.
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    "$exe" -dir "$src/data/" -width "$width" -height "$height") \
     >"$log" 2>&1 &
   pid=$!
   trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT

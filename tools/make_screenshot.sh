@@ -21,7 +21,9 @@ if [ "${1:-}" = "--inner" ]; then
   exe=$1 out=$2 seconds=$3 size=$4 level=$5
   width=${size%x*} height=${size#*x}
   work=$(mktemp -d /tmp/drennik-shot.XXXXXX)
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$exe" -dir "$src/data/" -width "$width" -height "$height") \
+  # The player's own settings (an inverted mouse) stay out of the picture.
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    "$exe" -dir "$src/data/" -width "$width" -height "$height") \
     >"$work.log" 2>&1 &
   pid=$!
   trap 'kill $pid 2>/dev/null; rm -rf "$work" "$work.log"' EXIT

@@ -13,6 +13,8 @@ cd "$work"
 mkdir backup
 
 export SDL_AUDIODRIVER=dummy
+# Random r and v presses write settings: to the scratch directory, not the home of whoever runs it.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1:log_path=$work/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$work/ubsan"
 "$binary" -dir "$source_dir/data/" >"$work/out" 2>"$work/err" &
