@@ -29,12 +29,19 @@ printf 'depth 1\nsolid 0 0 0 1 1 1\n' > "$work/good.lvl"
 grep -qx "file: $src/data/level_easy1, $(stat -c %s "$src/data/level_easy1") bytes" "$work/report" || fail "file line"
 grep -qx 'start 40 40 40: free' "$work/report" || fail "start line"
 grep -q '^leaves per depth: 0:0 1:0 2:' "$work/report" || fail "leaves line"
-grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns$' "$work/report" || fail "way out line"
+grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns, [0-9]+ blind passages off it$' "$work/report" || fail "way out line"
 grep -qx 'straight line out of the start: no' "$work/report" || fail "straight line"
 grep -qE '^detector: 20000 attempts, [0-9]+ particles, [0-9.]+ % visible, [0-9.]+ % within 10 units of the way out, [0-9.]+ % in sight of the start$' \
   "$work/report" || fail "detector line"
 grep -qE '^sparks in view: [0-9]+ at the start \(best axis\), median [0-9]+ along the way out, [0-9]+ dark of [0-9]+ points \([0-9]+ %\), [0-9]+ with the outside ahead$' \
   "$work/report" || fail "sparks line"
+# Below the sparks line, one line per sampled point of the way, the dark ones and those that look out marked.
+read -r dark points outside < <(sed -nE 's/^sparks in view: .* ([0-9]+) dark of ([0-9]+) points .* ([0-9]+) with the outside ahead$/\1 \2 \3/p' "$work/report")
+[ "$(grep -cE '^  [0-9]+ along, at [0-9.]+ [0-9.]+ [0-9.]+: [0-9]+(, dark|, the outside ahead)?$' "$work/report")" -eq $((points + outside)) ] \
+  || fail "one line per point of the way"
+[ "$(grep -cE '^  [0-9]+ along, .*, dark$' "$work/report")" -eq "$dark" ] || fail "dark points marked"
+[ "$(grep -cE '^  [0-9]+ along, .*, the outside ahead$' "$work/report")" -eq "$outside" ] || fail "outside points marked"
+grep -qE '^  0 along, at 40.00 40.00 40.00: [0-9]+' "$work/report" || fail "first point at the start"
 grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/report" || fail "slice title"
 [ "$(grep -c 'S' <(sed -n '/^slice/,$p' "$work/report" | tail -n +2))" -eq 1 ] || fail "one S in the slice"
 

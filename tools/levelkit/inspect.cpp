@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "levelkit/blind.h"
 #include "levelkit/compile.h"
 #include "world/map.h"
 
@@ -64,6 +65,7 @@ void fill_in(Figures& f, const Voxels& cells, const Sampler& pick, C3_tpl<float>
   f.straight_out = f.start_free && straight_line_out(cells, start);
   f.landing = simulate_detector(cells, pick, f.way.path, attempts, seed);
   f.sparks = measure_sparks(cells, simulate_store(pick, attempts, seed), start, f.way);
+  f.blind = count_blind_passages(cells, start, f.way);
 }
 
 void count_tree(const drennik::Block& block, int level, Figures& f) {
@@ -118,7 +120,7 @@ std::string report(const Figures& f, C3_tpl<float> start) {
       << (f.start_free ? "free" : "blocked") << '\n';
   if (f.way.found) {
     out << "way out: " << fixed(f.way.length, 1) << " units, " << fixed(f.seconds, 2) << " s at full speed, "
-        << f.way.turns << " turns\n";
+        << f.way.turns << " turns, " << f.blind << " blind passages off it\n";
     for (const auto& p : f.way.path)
       out << "  " << fixed(p.x, 2) << ' ' << fixed(p.y, 2) << ' ' << fixed(p.z, 2) << '\n';
   } else {
@@ -133,6 +135,10 @@ std::string report(const Figures& f, C3_tpl<float> start) {
       << fixed(f.sparks.median, 0) << " along the way out, " << f.sparks.dark << " dark of "
       << f.sparks.counted << " points (" << fixed(100 * f.sparks.dark_share(), 0) << " %), "
       << f.sparks.views.size() - static_cast<size_t>(f.sparks.counted) << " with the outside ahead\n";
+  for (const WayView& v : f.sparks.views)
+    out << "  " << fixed(v.along, 0) << " along, at " << fixed(v.eye.x, 2) << ' ' << fixed(v.eye.y, 2) << ' '
+        << fixed(v.eye.z, 2) << ": " << fixed(v.sparks, 0)
+        << (v.outside ? ", the outside ahead" : (v.sparks < dark_below ? ", dark" : "")) << '\n';
   return out.str();
 }
 
@@ -165,9 +171,9 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 }
 
 std::string table_header() {
-  return "| level | idea | leaves | solid % | way out | seconds | turns | visible % | near way % | in sight "
+  return "| level | idea | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | in sight "
          "% | sparks at start | sparks median | dark % | bytes |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes) {
@@ -175,7 +181,7 @@ std::string table_row(const std::string& name, const std::string& idea, const Fi
   for (long l : f.leaves) leaves += l;
   std::ostringstream out;
   out << "| " << name << " | " << idea << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
-      << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | "
+      << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | " << f.blind << " | "
       << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1) << " | "
       << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "
       << fixed(f.sparks.median, 0) << " | " << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes

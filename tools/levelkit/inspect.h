@@ -28,6 +28,7 @@ struct Figures {
   bool straight_out = false;
   Landing landing;
   SparkFigures sparks;
+  int blind = 0;  // blind passages off the way out
 };
 
 // Octree leaves per depth, as the normalised tree of these cells has them; solid counts the solid ones.
