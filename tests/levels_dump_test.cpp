@@ -238,8 +238,11 @@ TEST(LevelDump, TheProgramNeverLeavesAHalfSourceNorWritesThroughALink) {
   char pattern[] = "/tmp/leveldump_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
-  // Its source is over 1 024 bytes: past the limit in blocks of 512 or 1 024.
-  const std::string level = source_dir() + "data/level_rooms";
+  // A chequered level: its source is far over 1 024 bytes, past the limit in blocks of 512 or 1 024.
+  const std::string level = dir + ".chequer";
+  write_file(level + ".lvl", "depth 4\nlattice 0 0 0 16 16 16\n");
+  std::string compile_error;
+  ASSERT_TRUE(levelkit::compile_source(level + ".lvl", level, compile_error)) << compile_error;
   const std::string old_source = "# mine\ndepth 1\nsolid 0 0 0 1 1 1\n";
   write_file(dir + "/mine.lvl", old_source);
   write_file(dir + "/elsewhere", "not a source");
@@ -260,7 +263,7 @@ TEST(LevelDump, TheProgramNeverLeavesAHalfSourceNorWritesThroughALink) {
   EXPECT_TRUE(levelkit::read_source(dir + "/linked.lvl", read, error)) << error;
 
   EXPECT_EQ(testdir::listing(dir), "elsewhere linked.lvl mine.lvl run.err run.out");
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' '" + level + "' '" + level + ".lvl'").c_str()), 0);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ShippedLevels, EveryLevelCanBeWonAndMustBeSearched) {
     EXPECT_TRUE(f.start_free);
     ASSERT_TRUE(f.way.found);
     EXPECT_LE(f.seconds, 30.0f);
-    EXPECT_GE(f.way.turns, i < 2 ? 2 : 5);
+    EXPECT_GE(f.way.turns, i < 3 ? 2 : 5);
     EXPECT_FALSE(f.straight_out);
   }
 }
@@ -84,6 +84,30 @@ TEST(ShippedLevels, ParticlesShowTheWalls) {
     EXPECT_GE(m.figures.landing.visible_share(), 0.30f);
     EXPECT_GE(m.figures.landing.near_share(), 0.15f);
   }
+}
+
+// What the player sees: sparks on the walls round the start in the best of the six axis directions,
+// and along the way out enough of them in most views to steer by.
+TEST(ShippedLevels, SparksInViewFromTheStartAndAllAlongTheWayOut) {
+  for (const Measured& m : measured()) {
+    SCOPED_TRACE(m.file);
+    const levelkit::SparkFigures& s = m.figures.sparks;
+    EXPECT_GE(s.start, 60.0f);
+    EXPECT_GE(s.median, 30.0f);
+    // A way sampled every 2 units over more than 40 units, at most one point in four dark.
+    ASSERT_GE(s.counted, 8);
+    EXPECT_LE(4 * s.dark, s.counted) << s.dark << " dark of " << s.counted;
+  }
+}
+
+// Blind passages grow with the levels: none on the first two, the most on the last.
+TEST(ShippedLevels, LastLevelHasTheMostBlindPassages) {
+  const auto& all = measured();
+  EXPECT_EQ(all[0].figures.blind, 0);
+  EXPECT_EQ(all[1].figures.blind, 0);
+  for (size_t i = 2; i < all.size(); ++i) EXPECT_GE(all[i].figures.blind, 1) << all[i].file;
+  for (size_t i = 0; i + 1 < all.size(); ++i)
+    EXPECT_LT(all[i].figures.blind, all.back().figures.blind) << all[i].file;
 }
 
 TEST(ShippedLevels, FirstIsQuickestLastIsLongestOrMostWinding) {

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+# places.py: writes the level sources built of places: boxes on a grid of 8 cells, walls one cell thick.
+# Usage: python3 levels/places.py NAME > levels/NAME.lvl, NAME one of the levels below.
+#
+# Place (i, j, k) is the box of cells origin + 8 * (i, j, k) to origin + 8 * (i, j, k) + 9: a wall of
+# one cell round an inside of 7, its walls shared with its neighbours. Linked places lose the wall
+# between them. The grid's step is the edge of one of the tree's blocks, so every such block holds
+# the same piece of wall: every wall is one leaf thick and all its leaves are one size, the detector's
+# particles spread evenly on it and it reads as one plane. Each level stays in the eighth of the cube
+# its start lies in (the grid's origin is chosen so) and the rest of the cube is empty, so every
+# descent of the detector comes down onto the walls the player flies between.
+# Level 2 uses cells of 0.625 units (places 5 units apart, a tube 4.4 units inside); levels 3 to 6 cells
+# of 1.25 units (places 10 units apart, corridors 8.75 units inside), which the view takes in better.
+# Level 1 is a room of its own boxes.
+# Moves: E +x, W -x, U +y, D -y, S +z, N -z.
+import sys
+
+MOVES = {"E": (1, 0, 0), "W": (-1, 0, 0), "U": (0, 1, 0), "D": (0, -1, 0), "S": (0, 0, 1), "N": (0, 0, -1)}
+STEP = 8  # cells from one place to the next
+
+
+def add(p, d):
+    return tuple(p[a] + d[a] for a in range(3))
+
+
+class Level:
+    def __init__(self, name, comment, start, origin, depth):
+        self.name, self.comment, self.start, self.origin, self.depth = name, comment, start, origin, depth
+        self.places, self.links, self.rooms, self.doors, self.boxes = [], [], [], [], []
+
+    def box(self, p):
+        lo = [self.origin[a] + STEP * p[a] for a in range(3)]
+        return lo, [lo[a] + STEP + 1 for a in range(3)]
+
+    def inside(self, p):
+        lo, hi = self.box(p)
+        return [v + 1 for v in lo], [v - 1 for v in hi]
+
+    def place(self, p):
+        if p not in self.places:
+            self.places.append(p)
+
+    def path(self, start, moves, why):
+        """Places linked one after the other from start, one move each; returns the last."""
+        at = tuple(start)
+        self.place(at)
+        for m in moves:
+            nxt = add(at, MOVES[m])
+            self.place(nxt)
+            self.links.append((at, nxt, why))
+            at = nxt
+        return at
+
+    def room(self, lo, hi, why):
+        """Places lo..hi (inclusive) carved out as one room."""
+        for i in range(lo[0], hi[0] + 1):
+            for j in range(lo[1], hi[1] + 1):
+                for k in range(lo[2], hi[2] + 1):
+                    self.place((i, j, k))
+        self.rooms.append((tuple(lo), tuple(hi), why))
+
+    def door(self, p, move, why):
+        """An opening in the wall of place p toward move, into whatever lies beyond."""
+        self.doors.append((p, move, why))
+
+    def write(self):
+        out = ["# %s: %s" % (self.name, line) if i == 0 else "# " + line for i, line in enumerate(self.comment)]
+        out.append("# Written by places.py; edit the design there and write it again.")
+        out += ["depth %d" % self.depth, "start %s %s %s" % self.start]
+        for p in self.places:
+            lo, hi = self.box(p)
+            out.append("shell %d %d %d %d %d %d   # place %d %d %d" % tuple(lo + hi + list(p)))
+        for lo, hi, why in self.rooms:
+            a, b = self.inside(lo)[0], self.inside(hi)[1]
+            out.append("empty %d %d %d %d %d %d   # %s" % tuple(a + b + [why]))
+        for p, q, why in self.links:
+            a, b = self.inside(p), self.inside(q)
+            lo = [min(a[0][i], b[0][i]) for i in range(3)]
+            hi = [max(a[1][i], b[1][i]) for i in range(3)]
+            out.append("empty %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
+        for p, move, why in self.doors:
+            lo, hi = self.inside(p)
+            d = MOVES[move]
+            for a in range(3):
+                if d[a] > 0:
+                    lo[a], hi[a] = hi[a], hi[a] + 1
+                elif d[a] < 0:
+                    lo[a], hi[a] = lo[a] - 1, lo[a]
+            out.append("empty %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
+        for word, lo, hi, why in self.boxes:
+            out.append("%s %d %d %d %d %d %d   # %s" % tuple([word] + lo + hi + [why]))
+        return "\n".join(out) + "\n"
+
+
+def level_easy1():
+    # Cells of 1.25 units, boxes of its own: a room 15 units high and wide and 25 long round the start,
+    # a door 10 units square in its east wall, a screen 8.75 units before the door.
+    length, gap, door = 21, 8, 4
+    lv = Level("level_easy1", ["a room with one door in its east wall and a screen standing before the door,",
+                               "closed to the south: out of the door, north along the screen and out."],
+               ("40", "40", "40"), (0, 0, 0), 6)
+    east = 26 + length
+    lv.boxes.append(("shell", [26, 26, 26], [east, 39, 39], "the room, 15 units high and wide, 25 long"))
+    lv.boxes.append(("empty", [east - 1, 32 - door, 32 - door], [east, 32 + door, 32 + door], "its door, east wall"))
+    lv.boxes.append(("solid", [east - 1 + gap, 26, 24], [east + gap, 39, 39], "the screen east of the door"))
+    lv.boxes.append(("solid", [east, 26, 38], [east - 1 + gap, 39, 39], "its wing back to the room, south of the door"))
+    return lv
+
+
+def level_easy2():
+    lv = Level("level_easy2", ["a square tube 4.4 units inside bent twice: north, east, then north again and out",
+                               "of its open end."], ("23.8332", "40.7511", "39.2292"), (0, 0, 7), 7)
+    a = lv.path((4, 8, 6), "NNN", "first leg, north")
+    b = lv.path(a, "EE", "second leg, east")
+    c = lv.path(b, "NNN", "third leg, north")
+    lv.door(c, "N", "the open end")
+    return lv
+
+
+def corridors(name, comment, start, origin, at, way, out, blind):
+    """Places 10 units apart: the way from the start place, one move a place, a door out of its last
+    place, and blind passages off it, each one move from a place of the way."""
+    lv = Level(name, comment, start, origin, 6)
+    end = lv.path(at, way, "the way")
+    lv.door(end, out, "the way out")
+    for p, move in blind:
+        lv.path(p, move, "a blind passage")
+    return lv
+
+
+def level_stair():
+    return corridors("level_stair", ["two storeys of corridors 10 units wide: south and west along the lower one,",
+                                     "up a stairwell at its west end and out of the upper storey's west door; the",
+                                     "stairwell goes on up to a blind storey."],
+                     ("31.4259", "51.8435", "46.8324"), (7, 2, 0), (2, 4, 4), "SSWWU", "W",
+                     [((0, 5, 6), "U")])
+
+
+def level_atrium():
+    return corridors("level_atrium", ["a corridor 10 units wide on two floors: west, south, back east and up a shaft,",
+                                      "west and out of a door in the south; a blind room off each floor."],
+                     ("38.1786", "18.0645", "45.3965"), (7, 0, 0), (2, 1, 4), "WWSEUWS", "S",
+                     [((1, 1, 5), "E"), ((1, 2, 5), "E")])
+
+
+def level_rooms():
+    return corridors("level_rooms", ["rooms 10 units square joined by open sides: a tour round the start room in",
+                                     "the middle of the floor, east, south, west, north and east again to a door in",
+                                     "the north; a blind room off it, another on the floor above."],
+                     ("16.2624", "15.1276", "14.3564"), (0, 0, 0), (1, 1, 1), "ESWWNNE", "N",
+                     [((2, 1, 1), "N"), ((0, 1, 2), "U")])
+
+
+def level_so():
+    return corridors("level_so", ["the last one: a corridor 10 units wide winding through three floors of a block",
+                                  "of three by three places, out of a door in its south side; three blind",
+                                  "passages off it."],
+                     ("36.9157", "63.5921", "68.64"), (7, 0, 0), (2, 6, 6), "WNWNDSSU", "S",
+                     [((1, 6, 5), "N"), ((0, 5, 4), "D"), ((0, 5, 6), "D")])
+
+
+LEVELS = {"level_easy1": level_easy1, "level_easy2": level_easy2, "level_stair": level_stair,
+          "level_atrium": level_atrium, "level_rooms": level_rooms, "level_so": level_so}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or sys.argv[1] not in LEVELS:
+        sys.exit("usage: places.py " + "|".join(sorted(LEVELS)))
+    sys.stdout.write(LEVELS[sys.argv[1]]().write())
