@@ -81,11 +81,16 @@ shot() {
 size() { sed -n 2p "$1"; }
 header_bytes() { head -3 "$1" | wc -c; }
 
-# pixel FILE X Y: "r g b" at column X, row Y counted from the top.
+# pixel FILE X Y: "r g b" at column X, row Y counted from the top, of a picture kept by shot or of a
+# picture the game wrote (read through SDL's loader into FILE.ppm first).
 pixel() {
-  local w
-  read -r w _ <<<"$(size "$1")"
-  od -An -tu1 -j $(($(header_bytes "$1") + ($3 * w + $2) * 3)) -N3 "$1" | awk '{print $1, $2, $3}'
+  local file=$1 w
+  if [ "$(head -c 2 "$file" 2>/dev/null)" != P6 ]; then
+    "$e2e_sdl" ppm "$file" "$file.ppm" || return 0
+    file=$file.ppm
+  fi
+  read -r w _ <<<"$(size "$file")"
+  od -An -tu1 -j $(($(header_bytes "$file") + ($3 * w + $2) * 3)) -N3 "$file" | awk '{print $1, $2, $3}'
 }
 
 # count FILE "R G B" X0 Y0 X1 Y1: pixels of exactly that colour in the box (rows from the top, inclusive).
