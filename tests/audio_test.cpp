@@ -31,6 +31,12 @@ class AudioTest : public ::testing::Test {
     ASSERT_TRUE(Audio::init()) << SDL_GetError();
     ASSERT_TRUE(Audio::is_on());
   }
+  // As the game does on quitting: on SDL 1.2 over SDL 2 a program that ends with the device still
+  // open can crash on its way out, its audio thread outliving the library.
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    SDL_Quit();
+  }
   void SetUp() override {
     ASSERT_TRUE(Audio::load(data_dir()));
     Audio::on();
