@@ -61,14 +61,23 @@ C3_tpl<float> angles_along(C3_tpl<float> d) {
   return {pitch, yaw, 0};
 }
 
+// The direction the probe looks along at the view angles (pitch, yaw), as the game's camera turns.
+C3_tpl<float> direction_of(C3_tpl<float> angles) {
+  const float radians = static_cast<float>(M_PI) / 180.0f;
+  const float pitch = angles.x * radians;
+  const float yaw = angles.y * radians;
+  return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), -std::cos(yaw) * std::cos(pitch)};
+}
+
 // The level played from its start for fill_ms of game time as the main loop plays it at 60 frames a
 // second: each frame a tick of the time since the last and a whole draw, on a clock of play driven
 // frame by frame, so the particles are born, age and, once seen past their life, go as in play. The
-// probe turns slowly on the spot meanwhile.
-std::unique_ptr<drennik::Game> filled_level(int level, std::uint32_t* now) {
+// probe turns slowly on the spot meanwhile; facing is where it looked when the level began.
+std::unique_ptr<drennik::Game> filled_level(int level, std::uint32_t* now, C3_tpl<float>* facing) {
   drennik::Random::sseed(level);
   auto game = std::make_unique<drennik::Game>(nullptr, drennik::DIFFI_NORMAL);
   while (game->get_level() < level) game = std::make_unique<drennik::Game>(game.get(), drennik::DIFFI_NORMAL);
+  *facing = direction_of(game->get_player()->get_position().get_rotation());
   std::uint32_t last = 1;
   for (std::uint32_t frame = 1; frame <= fill_ms * frames_per_second / 1000; ++frame) {
     const std::uint32_t clock = 1 + frame * 1000 / frames_per_second;
@@ -255,13 +264,15 @@ void BM_SparksInView(benchmark::State& state) {
   const std::vector<levelkit::WayView>& views = simulated.sparks.views;
 
   std::uint32_t now = 0;
-  auto game = filled_level(level, &now);
+  C3_tpl<float> facing;
+  auto game = filled_level(level, &now, &facing);
   long alive = 0;
   for (const drennik::Particle& particle : game->get_particles().list())
     if (now - particle.birth <= static_cast<std::uint32_t>(particle.lifetime)) ++alive;
 
   Counter counter;
   std::vector<float> real_start, real_along, model_along;
+  int real_facing = 0;
   // Over the points of the way: the particles with a pixel by the kind the level kit's rule gives
   // them, and the particles the rule counts that showed no pixel.
   long kinds[KIND_COUNT] = {};
@@ -275,6 +286,7 @@ void BM_SparksInView(benchmark::State& state) {
         std::fprintf(stderr, "level %d at the start looking along (%2.0f %2.0f %2.0f): real %4.0f\n", level,
                      axis.x, axis.y, axis.z, real_start.back());
     }
+    real_facing = counter.count(*game, {start, facing}, now);
     for (const levelkit::WayView& v : views) {
       const View view{v.eye, v.direction};
       const int real = counter.count(*game, view, now);
@@ -303,7 +315,8 @@ void BM_SparksInView(benchmark::State& state) {
     }
   }
   drennik::Playclock::reset();
-  const bool camera_ok = std::none_of(real_start.begin(), real_start.end(), [](float n) { return n < 0; }) &&
+  const bool camera_ok = real_facing >= 0 &&
+                         std::none_of(real_start.begin(), real_start.end(), [](float n) { return n < 0; }) &&
                          std::none_of(real_along.begin(), real_along.end(), [](float n) { return n < 0; });
   if (!camera_ok) {
     state.SkipWithError("the camera did not look where asked");
@@ -316,6 +329,8 @@ void BM_SparksInView(benchmark::State& state) {
   const double per_shown = shown > 0 ? 100.0 / static_cast<double>(shown) : 0;
   state.SetLabel(drennik::Game::level_file(level));
   state.counters["start_real"] = real.start;
+  // The view the level begins with, before the player turns.
+  state.counters["facing_real"] = real_facing;
   state.counters["start_sim"] = simulated.sparks.start;
   state.counters["median_real"] = real.median;
   state.counters["median_sim"] = simulated.sparks.median;
