@@ -73,7 +73,7 @@ start_game() {
     exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
   wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window"; return 1; }
+  [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window$(game_state)"; return 1; }
   # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
   # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
   # answers it, and in play a space is a key without a meaning.
@@ -83,7 +83,13 @@ start_game() {
     [ $((tries % 30)) -eq 0 ] && key space
     sleep 0.1
   done
-  fail "$(basename "$run_dir"): nothing drawn"
+  fail "$(basename "$run_dir"): nothing drawn$(game_state)"
+}
+
+# game_state: whether the game still runs and the last it wrote, for a failure's message.
+game_state() {
+  kill -0 "$pid" 2>/dev/null && echo " (running)" || echo " (ended)"
+  tail -3 "$run_dir/out" "$run_dir/err" 2>/dev/null | grep -v XGetInputFocus
 }
 
 # red_bar_drawn: the time gauge's red shows at the left of its place.
