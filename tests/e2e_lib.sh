@@ -77,9 +77,13 @@ start_game() {
   # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
   # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
   # answers it, and in play a space is a key without a meaning.
+  # Under load the search can also catch a window that SDL replaces while it sets the mode: look
+  # again whenever the one found is gone.
   local tries
   for tries in $(seq 600); do
     red_bar_drawn && return 0
+    xdotool getwindowname "$wid" >/dev/null 2>&1 ||
+      wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
     [ $((tries % 30)) -eq 0 ] && key space
     sleep 0.1
   done
