@@ -51,6 +51,19 @@ grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/repo
 "$bin/levelinspect" "$work/none" 2> "$work/err" > /dev/null
 [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/none: cannot be read" ] || fail "missing file: $(cat "$work/err")"
 
+# A FIFO or a directory given as a file is refused at once with the missing file's line; no tool waits
+# on it (timeout is the hang guard).
+mkfifo "$work/fifo"
+mkdir "$work/folder"
+for odd in fifo folder; do
+  timeout 10 "$bin/levelinspect" -attempts 10 "$work/$odd" 2> "$work/err" > /dev/null
+  [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/$odd: cannot be read" ] || fail "levelinspect on a $odd: $(cat "$work/err")"
+  timeout 10 "$bin/leveldump" "$work/$odd" "$work/$odd.lvl" 2> "$work/err" > /dev/null
+  [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/$odd: cannot be read" ] || fail "leveldump on a $odd: $(cat "$work/err")"
+  timeout 10 "$bin/levelc" "$work/$odd" "$work/$odd.out" 2> "$work/err" > /dev/null
+  [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/$odd: cannot be read" ] || fail "levelc on a $odd: $(cat "$work/err")"
+done
+
 # The README table: a header, its rule and one row per shipped level.
 "$bin/levelinspect" -table "$src/data" > "$work/table" || fail "table exit $?"
 [ "$(wc -l < "$work/table")" -eq 9 ] || fail "table has $(wc -l < "$work/table") lines"

@@ -8,6 +8,7 @@
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
+#include "shell/read_regular.h"
 #include "world/map.h"
 
 namespace {
@@ -28,12 +29,8 @@ C3_tpl<float> start_for(const std::string& file) {
 }
 
 long file_size(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return -1;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  return size;
+  std::string bytes;
+  return drennik::read_regular(file, &bytes) ? static_cast<long>(bytes.size()) : -1;
 }
 
 int table(std::string dir) {

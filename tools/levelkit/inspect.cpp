@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "levelkit/blind.h"
 #include "levelkit/compile.h"
+#include "shell/read_regular.h"
 #include "world/map.h"
 
 namespace levelkit {
@@ -103,8 +103,7 @@ Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts, unsigned 
 }
 
 bool load_level(drennik::Map& map, const std::string& file) {
-  std::ifstream probe(file, std::ios::binary);
-  if (!probe) return false;
+  if (!drennik::read_regular(file, nullptr)) return false;
   drennik::Map::set_path("");
   map.init(file);
   return true;

@@ -1,9 +1,10 @@
 // source.cpp: the level source reader: a few box commands on a grid of cells.
 #include "levelkit/source.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "shell/read_regular.h"
 
 namespace levelkit {
 
@@ -124,14 +125,13 @@ bool parse_source(const std::string& text, const std::string& origin, Source& ou
 }
 
 bool read_source(const std::string& path, Source& out, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Only a regular file: a FIFO or a directory is refused at once, as a missing file is.
+  std::string text;
+  if (!drennik::read_regular(path, &text)) {
     error = path + ": cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse_source(text.str(), path, out, error);
+  return parse_source(text, path, out, error);
 }
 
 }  // namespace levelkit
