@@ -13,7 +13,7 @@ namespace {
 
 // What each level is, in a few words, in the order they are played.
 const char* const titles[] = {
-    "the screened door", "the bent tube", "the stairs", "the atrium", "eighteen rooms", "the maze",
+    "the screened door", "the bent tube", "the stairs", "two floors", "the round of rooms", "the maze",
 };
 constexpr int level_count = sizeof(titles) / sizeof(titles[0]);
 
