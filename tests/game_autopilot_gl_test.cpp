@@ -8,21 +8,15 @@
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
+#include "levelkit/steer.h"
 #include "levelkit/wayout.h"
 #include "shell/util.h"
 
 namespace drennik {
 namespace {
 
-constexpr double degrees = 180.0 / 3.14159265358979323846;
 constexpr unsigned frame_ms = 16;
 constexpr float reached = 0.02f;
-
-double wrap(double angle) {
-  while (angle > 180) angle -= 360;
-  while (angle < -180) angle += 360;
-  return angle;
-}
 
 struct Flight {
   bool cleared = false;
@@ -38,20 +32,14 @@ Flight fly(Game& game, const levelkit::WayOut& way) {
   size_t next = 1;
   int last_percent = game.get_energy().percent();
   while (next < way.path.size() && game.get_state() == STATE_PLAYING && run.frames < 20000) {
-    const C3_tpl<float> here = game.get_player()->get_pos();
-    const C3_tpl<float> to = way.path[next] - here;
-    const double distance = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+    const levelkit::Steer steer =
+        levelkit::steer_toward(game.get_player()->get_pos(), game.get_player()->get_rot(), way.path[next]);
+    const double distance = steer.distance;
     if (distance < reached) {
       ++next;
       continue;
     }
-    // Yaw 0 looks along -z and grows to the right; pitch grows looking down.
-    const double yaw = std::atan2(to.x, -to.z) * degrees;
-    const double pitch = -std::asin(to.y / distance) * degrees;
-    const C3_tpl<float> rot = game.get_player()->get_rot();
-    const int dx = static_cast<int>(std::lround(wrap(yaw - rot.y) * 5));
-    const int dy = static_cast<int>(std::lround((pitch - rot.x) * 5));
-    if (dx != 0 || dy != 0) game.action(ACTION_TURN, dx, dy);
+    if (steer.dx != 0 || steer.dy != 0) game.action(ACTION_TURN, steer.dx, steer.dy);
     game.action(ACTION_FORWARD);
     unsigned ms = frame_ms;
     const double step = 0.03 * frame_ms;

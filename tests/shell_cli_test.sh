@@ -27,6 +27,9 @@ options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datad
 usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
+  -record file    play, and write the run to file
+  -playdemo file  play the run in file back in the window
+  -timedemo file  play it back as fast as frames are drawn, then print the speed
 Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings
 Best time of each cleared level: $work/data/drennik/times"
 
@@ -49,6 +52,11 @@ expect() {
 cli_cases=(
   "help alone|-help|0|$usage_line\n${help_lines//$'\n'/\\n}\n"
   "help in the middle|-width 640 -help -bogus -dir|0|$usage_line\n${help_lines//$'\n'/\\n}\n"
+  "record last|-noaudio -record|1|Argument missing for -record \n"
+  "playdemo last|-playdemo|1|Argument missing for -playdemo \n"
+  "timedemo last|-width 640 -timedemo|1|Argument missing for -timedemo \n"
+  "two recorded runs at once|-record a.demo -timedemo b.demo|1|Only one of -record, -playdemo and -timedemo\n"
+  "the same twice|-playdemo a.demo -playdemo a.demo|1|Only one of -record, -playdemo and -timedemo\n"
   "dir last|-dir|1|Argument missing for -dir \n"
   "dir last after other options|-width 640 -noaudio -dir|1|Argument missing for -dir \n"
   "width last|-fullscreen -width|1|Argument missing for -width \n"
@@ -93,6 +101,23 @@ for entry in "${place_cases[@]}"; do
   IFS='|' read -r variable value home want <<<"$entry"
   env "$variable=$value" HOME="$home" "$game" -help >/dev/null 2>"$work/err"
   grep -qxF "$want" "$work/err" || fail "$variable=[$value] HOME=$home: -help said [$(cat "$work/err")]"
+done
+
+# A demo that cannot be played back is refused after the banner, before any window opens.
+printf 'drennik demo 1\ngame 1.1\nlevel 1\n' >"$work/cut.demo"
+printf 'drennik demo 7\n' >"$work/newer.demo"
+# name | arguments | stderr
+demo_cases=(
+  "no such demo|-noaudio -playdemo $work/none.demo|Demo $work/none.demo: cannot be opened"
+  "a demo cut off in its header|-timedemo $work/cut.demo|Demo $work/cut.demo: cut off in its header"
+  "a demo of a newer format|-playdemo $work/newer.demo|Demo $work/newer.demo: format version 7, this game reads version 1"
+  "a level file as a demo|-timedemo $src/data/level_easy1|Demo $src/data/level_easy1: not a drennik demo"
+)
+for entry in "${demo_cases[@]}"; do
+  IFS='|' read -r name args want_err <<<"$entry"
+  # shellcheck disable=SC2086
+  SDL_VIDEODRIVER=dummy run $args
+  expect "$name" 1 "$banner" "$want_err"$'\n'
 done
 
 # The options as the video mode sees them. SDL's dummy driver has no OpenGL, so setting the mode

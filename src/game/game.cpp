@@ -42,7 +42,10 @@ bool Game::level_start(int number, C3_tpl<float>* start) {
   return true;
 }
 
-Game::Game(Game* previous, E_Diffi)
+Game::Game(Game* previous, E_Diffi difficulty)
+    : Game(previous != nullptr ? previous->level + 1 : 1, difficulty) {}
+
+Game::Game(int first_level, E_Diffi)
     : time(Tweak::timeleft_i()),
       energy(100, 0),
       enddelay(Tweak::fin_i()),
@@ -51,7 +54,7 @@ Game::Game(Game* previous, E_Diffi)
   set_game(this);
   player = create(ENTITY_PROBE);
   elapsed = 0;
-  level = previous != nullptr ? previous->level + 1 : 1;
+  level = first_level;
   state = STATE_PLAYING;
   highlight = true;
   time.dim(C3_tpl<int>(250, 0, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 10, 0));

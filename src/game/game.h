@@ -40,8 +40,10 @@ enum E_GameState {
 
 class Game : public Container {
  public:
-  // Only the level number of previous is read; previous may be null.
+  // Only the level number of previous is read; previous may be null (the first level).
   Game(Game* previous, E_Diffi difficulty);
+  // A level of one's choice (a recorded run may start on any).
+  Game(int first_level, E_Diffi difficulty);
   ~Game();
 
   // Advances the level by ms of game time.
@@ -65,6 +67,12 @@ class Game : public Container {
   bool handle_game_event(SDL_Event event);
   // Held movement keys, read once per frame in every state.
   void handle_state();
+  // The same with the held keys given as held_keys() returns them.
+  void handle_state(unsigned held);
+  // The movement keys the keyboard holds now, one bit each in the order they are read.
+  static unsigned held_keys();
+  // The bit held_keys() sets for key; 0 for a key that moves nothing.
+  static unsigned held_bit(SDLKey key);
   // One detector attempt: at most one particle on a face of a random solid leaf.
   void addparticle();
 

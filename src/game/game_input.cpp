@@ -19,7 +19,7 @@ struct HeldKey {
   SDLKey key;
   E_Action action;
 };
-const HeldKey held_keys[] = {
+const HeldKey held_table[] = {
     {SDLK_a, ACTION_LEFT},      {SDLK_LEFT, ACTION_LEFT},     {SDLK_d, ACTION_RIGHT},
     {SDLK_RIGHT, ACTION_RIGHT}, {SDLK_w, ACTION_FORWARD},     {SDLK_s, ACTION_BACKWARD},
     {SDLK_UP, ACTION_FORWARD},  {SDLK_DOWN, ACTION_BACKWARD},
@@ -105,12 +105,26 @@ bool Game::handle_game_event(SDL_Event event) {
   }
 }
 
-void Game::handle_state() {
+void Game::handle_state() { handle_state(held_keys()); }
+
+void Game::handle_state(unsigned held) {
+  for (unsigned i = 0; i < sizeof held_table / sizeof held_table[0]; ++i)
+    if (held & (1u << i)) action(held_table[i].action);
+}
+
+unsigned Game::held_keys() {
   const Uint8* keys = SDL_GetKeyState(nullptr);
-  if (keys == nullptr) return;
-  for (const HeldKey& held : held_keys) {
-    if (keys[held.key]) action(held.action);
-  }
+  if (keys == nullptr) return 0;
+  unsigned held = 0;
+  for (unsigned i = 0; i < sizeof held_table / sizeof held_table[0]; ++i)
+    if (keys[held_table[i].key]) held |= 1u << i;
+  return held;
+}
+
+unsigned Game::held_bit(SDLKey key) {
+  for (unsigned i = 0; i < sizeof held_table / sizeof held_table[0]; ++i)
+    if (held_table[i].key == key) return 1u << i;
+  return 0;
 }
 
 }  // namespace drennik

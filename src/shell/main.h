@@ -10,8 +10,15 @@ int SDL_main(int argc, char** argv);
 
 namespace drennik {
 
+class Demorun;
+
+// The game's version, as the banner shows it and recordings name it.
+constexpr const char* game_version = "1.1";
+
 // What the command line asks for.
 struct Settings {
+  enum Demo { NO_DEMO, RECORD, PLAYDEMO, TIMEDEMO };
+
   int width = 800;
   int height = 600;
   bool fullscreen = false;
@@ -19,6 +26,13 @@ struct Settings {
   std::string dir;
   // Degrees per 100 pixels of mouse motion; 0 when the command line gives none.
   double sensitivity = 0;
+  // -record, -playdemo or -timedemo, and the file named after it.
+  Demo demo = NO_DEMO;
+  std::string demo_file;
+  // Not on the command line: the level a run starts on and its random seed (-1: from the clock), for
+  // the demo pilot. A playback takes both from its file.
+  int level = 1;
+  long long seed = -1;
 };
 
 // Reads the options into settings. Returns -1 when the game should start, otherwise the
@@ -28,8 +42,13 @@ int read_command_line(int argc, char** argv, Settings& settings);
 // The video surface SDL_SetVideoMode returned last; null after a failed mode change.
 extern SDL_Surface* screen;
 
-// Start-up, then the main loop; 0 when the player quit, 1 when no window could be opened.
+// Start-up, then the main loop; 0 when the player quit, 1 when no window could be opened, a demo
+// could not be read or a played-back demo ended differently from its recording.
+int SDL_main(const Settings& settings);
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir);
+// Everything before the main loop, up to the seeded random numbers: -1 when the loop is to run with a
+// first game on first_level, otherwise the status to end with. demo is made ready as settings ask.
+int start_up(const Settings& settings, Demorun& demo, int& first_level);
 // Opens or changes the window and sets the projection for it; false (and screen null) on failure.
 // A width or height of 0 stands for the display's, as display_size last recorded it.
 bool setmode(int w, int h, bool fullscreen);

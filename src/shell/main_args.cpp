@@ -37,12 +37,15 @@ void usage(const char* program) {
       << std::endl;
 }
 
-// What -help adds to the usage line: the one option whose value needs a word, and the files the
-// game keeps for the player (the editor keeps none).
+// What -help adds to the usage line: the options whose values need a word, and the files the game
+// keeps for the player (the editor keeps none).
 void help() {
   std::cerr << "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000"
                " (default 20)"
-            << std::endl;
+            << std::endl
+            << "  -record file    play, and write the run to file" << std::endl
+            << "  -playdemo file  play the run in file back in the window" << std::endl
+            << "  -timedemo file  play it back as fast as frames are drawn, then print the speed" << std::endl;
   if (Tweak::editmode_i() != 0) return;
   std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): "
             << drennik::Userfiles::config("settings") << std::endl
@@ -67,7 +70,8 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       settings.fullscreen = true;
     } else if (arg == "-noaudio") {
       settings.audio = false;
-    } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity") {
+    } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity" || arg == "-record" ||
+               arg == "-playdemo" || arg == "-timedemo") {
       if (last) {
         std::cerr << "Argument missing for " << arg << " " << std::endl;
         return 1;
@@ -83,10 +87,20 @@ int read_command_line(int argc, char** argv, Settings& settings) {
                     << " (degrees per 100 pixels, over 0 up to 1000)" << std::endl;
           return 1;
         }
-      } else if (!read_side(number, value, arg == "-width" ? width : height)) {
-        usage(program);
-        std::cerr << "Size out of range for " << arg << " " << value << std::endl;
+      } else if (arg == "-width" || arg == "-height") {
+        if (!read_side(number, value, arg == "-width" ? width : height)) {
+          usage(program);
+          std::cerr << "Size out of range for " << arg << " " << value << std::endl;
+          return 1;
+        }
+      } else if (settings.demo != Settings::NO_DEMO) {
+        std::cerr << "Only one of -record, -playdemo and -timedemo" << std::endl;
         return 1;
+      } else {
+        settings.demo = arg == "-record" ? Settings::RECORD
+                        : arg == "-playdemo" ? Settings::PLAYDEMO
+                                             : Settings::TIMEDEMO;
+        settings.demo_file = value;
       }
     } else {
       usage(program);
@@ -109,10 +123,12 @@ int SDL_main(int argc, char** argv) {
   drennik::Settings settings;
   const int early = drennik::read_command_line(argc, argv, settings);
   if (early >= 0) return early;
+  // A run played back changes nothing the player keeps.
+  if (settings.demo == drennik::Settings::PLAYDEMO || settings.demo == drennik::Settings::TIMEDEMO)
+    drennik::Config::set_keeps_records(false);
   drennik::Settingsfile::start(settings.sensitivity, std::cerr);
 
-  const int status =
-      drennik::SDL_main(settings.width, settings.height, settings.fullscreen, settings.audio, settings.dir);
+  const int status = drennik::SDL_main(settings);
   if (status == 0)
     std::cout << std::endl
               << "   Thank you for playing "

@@ -12,6 +12,7 @@
 #include "present/level_title.h"
 #include "shell/best_times.h"
 #include "shell/config.h"
+#include "shell/demo_run.h"
 #include "shell/main.h"
 #include "shell/playclock.h"
 #include "shell/settings_file.h"
@@ -37,13 +38,23 @@ Mainloop::~Mainloop() = default;
 int Mainloop::run() {
   while (pass()) {
   }
-  return 0;
+  return demo_ ? demo_->end(game_.get()) : 0;
 }
 
 bool Mainloop::pass() {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  if (demo_ && demo_->playing()) {
+    // Played back: the events come from the recording; of the real ones only a stop counts.
+    while (SDL_PollEvent(&event))
+      if (demo_->stops(event)) return false;
+    while (demo_->next_event(event))
+      if (!handle(event)) return false;
+    return demo_->begin_frame() && frame();
+  }
+  while (SDL_PollEvent(&event)) {
+    if (demo_) demo_->handled(event);
     if (!handle(event)) return false;
+  }
   return frame();
 }
 
@@ -128,6 +139,10 @@ bool Mainloop::frame() {
   const Uint32 since_last = now - last_frame_;
   last_frame_ = now;
   help_ms_left_ = help_ms_left_ > since_last ? help_ms_left_ - since_last : 0;
+  // A recorded run gives its own tick and held keys in place of the measured ones.
+  Uint32 tick_ms = now - last_tick_;
+  unsigned held = Game::held_keys();
+  if (demo_) demo_->frame(now, tick_ms, held);
   glLoadIdentity();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -138,8 +153,8 @@ bool Mainloop::frame() {
   } else {
     // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
     if (!pause_.on()) {
-      game_->handle_state();
-      game_->tick(static_cast<Uint32>(now - last_tick_));
+      game_->handle_state(held);
+      game_->tick(tick_ms);
     }
     last_tick_ = now;
     game_->draw();
@@ -181,7 +196,8 @@ bool Mainloop::frame() {
   }
 
   show();
-  SDL_Delay(1);
+  // A timed playback draws as fast as it can.
+  if (!demo_ || demo_->mode() != Demorun::TIME) SDL_Delay(1);
   Audio::tick();
   error();
   return true;

@@ -10,6 +10,7 @@
 
 namespace drennik {
 
+class Demorun;
 class Game;
 
 class Mainloop {
@@ -17,8 +18,10 @@ class Mainloop {
   explicit Mainloop(std::unique_ptr<Game> first);
   ~Mainloop();
 
-  // Passes until the player quits; the main routine's status, 0.
+  // Passes until the player quits; the main routine's status: 0, or what a recorded run's end says.
   int run();
+  // A run recorded or played back through demo (not owned; null for none).
+  void set_demo(Demorun* demo) { demo_ = demo; }
   // Drains the event queue and shows one frame; false once the loop is to end.
   bool pass();
   // One event: first to the game, then to the global keys. False when it ends the loop.
@@ -45,6 +48,7 @@ class Mainloop {
   void show();
 
   std::unique_ptr<Game> game_;
+  Demorun* demo_ = nullptr;
   Uint32 last_tick_ = 0;
   unsigned unhandled_keys_ = 0;
   Uint32 help_ms_left_;

@@ -4,14 +4,18 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "audio/audio.h"
 #include "game/game.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
 #include "shell/config.h"
+#include "shell/demo_run.h"
 #include "shell/main.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -150,12 +154,52 @@ void light() {
 }
 
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir) {
+  Settings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.fullscreen = fullscreen;
+  settings.audio = audio;
+  settings.dir = std::move(dir);
+  return SDL_main(settings);
+}
+
+int SDL_main(const Settings& settings) {
+  Demorun demo;
+  int first_level = 1;
+  const int early = start_up(settings, demo, first_level);
+  if (early >= 0) return early;
+  Mainloop loop(std::make_unique<Game>(first_level, DIFFI_NORMAL));
+  if (demo.mode() != Demorun::OFF) loop.set_demo(&demo);
+  return loop.run();
+}
+
+int start_up(const Settings& settings, Demorun& demo, int& first_level) {
+  int width = settings.width;
+  int height = settings.height;
+  bool fullscreen = settings.fullscreen;
+  std::string dir = settings.dir;
   std::cout << std::endl
             << std::endl
             << "drennik"
-            << " "
-            << "1.1" << std::endl;
+            << " " << game_version << std::endl;
   std::cout << "\t Using libSDL,SDL_mixer under the terms of the GNU LGPL" << std::endl << std::endl;
+
+  const bool playback = settings.demo == Settings::PLAYDEMO || settings.demo == Settings::TIMEDEMO;
+  if (playback) {
+    // A playback reads its file before any window opens.
+    std::string why;
+    if (!demo.play(settings.demo_file, settings.demo == Settings::TIMEDEMO ? Demorun::TIME : Demorun::PLAY, why)) {
+      std::cerr << "Demo " << settings.demo_file << ": " << why << std::endl;
+      return 1;
+    }
+    if (demo.demo().game_version != game_version)
+      std::cerr << "Demo " << settings.demo_file << ": recorded by drennik " << demo.demo().game_version
+                << ", it may end differently here" << std::endl;
+    // The view decides which particles age: the window is the one the run was recorded in.
+    width = demo.demo().width;
+    height = demo.demo().height;
+    fullscreen = false;
+  }
 
   if (SDL_Init(SDL_INIT_VIDEO) == -1) {
     std::cerr << "SDL_Init error SDL_INIT_VIDEO" << std::endl;
@@ -178,7 +222,7 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
   if (!testspeed()) return 0;
 
   progress("Starting audio subsys. ");
-  if (audio) {
+  if (settings.audio) {
     if (!Audio::init()) std::cerr << "  Error in Mix_OpenAudio" << std::endl;
     // The player turned the sound off last time.
     if (Config::start_silent()) Audio::off();
@@ -197,9 +241,18 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
 
   Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
   light();
-  Random::sseed();
-
-  return Mainloop(std::make_unique<Game>(nullptr, DIFFI_NORMAL)).run();
+  unsigned seed = settings.seed >= 0 ? static_cast<unsigned>(settings.seed) : static_cast<unsigned>(std::time(nullptr));
+  first_level = settings.level;
+  if (playback) {
+    seed = demo.demo().seed;
+    first_level = demo.demo().level;
+    if ((Config::mouse_reverse() < 0) != demo.demo().invert) Config::toggle_mouse_reverse();
+  } else if (settings.demo == Settings::RECORD && !demo.record(settings.demo_file, seed, first_level)) {
+    std::cerr << "Demo file " << settings.demo_file << " cannot be written; playing without recording"
+              << std::endl;
+  }
+  Random::sseed(seed);
+  return -1;
 }
 
 }  // namespace drennik

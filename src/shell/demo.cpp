@@ -1,0 +1,316 @@
+// demo.cpp: the demo file's text, line by line, every number range-checked before the game sees it.
+#include "shell/demo.h"
+
+#include <SDL_keysym.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace drennik {
+
+namespace {
+
+constexpr const char* magic = "drennik demo";
+// Far beyond any real run (a day of play at a frame a millisecond is 86 million passes), small enough
+// that a hostile file cannot make the reader take all the memory there is.
+constexpr std::size_t largest_file = 512u << 20;
+constexpr std::uint32_t longest_tick_ms = 86400000;
+constexpr std::size_t longest_final_line = 400;
+
+struct Range {
+  long long low;
+  long long high;
+};
+
+// The range of each number of each kind of event, in file order.
+struct Eventform {
+  char kind;
+  int fields;
+  Range range[5];
+};
+const Range any_u16{0, 65535};
+const Range any_s16{-32768, 32767};
+const Range any_u8{0, 255};
+const Eventform event_forms[] = {
+    {Demoevent::KEY_DOWN, 3, {{0, SDLK_LAST - 1}, any_u16, any_u16}},
+    {Demoevent::KEY_UP, 3, {{0, SDLK_LAST - 1}, any_u16, any_u16}},
+    {Demoevent::MOTION, 5, {any_u8, any_u16, any_u16, any_s16, any_s16}},
+    {Demoevent::BUTTON_DOWN, 3, {{1, 255}, any_u16, any_u16}},
+    {Demoevent::BUTTON_UP, 3, {{1, 255}, any_u16, any_u16}},
+    {Demoevent::RESIZE, 2, {{1, 16384}, {1, 16384}}},
+    {Demoevent::ACTIVE, 2, {{0, 1}, any_u8}},
+    {Demoevent::EXPOSE, 0, {}},
+    {Demoevent::QUIT, 0, {}},
+};
+
+const Eventform* form_of(char kind) {
+  for (const Eventform& form : event_forms)
+    if (form.kind == kind) return &form;
+  return nullptr;
+}
+
+// Reads one line at a time and the blank-separated words of it; every failure names the line.
+class Lines {
+ public:
+  explicit Lines(const std::string& bytes) : text(bytes) {}
+
+  // The next line without its newline; false at the end of the text, and for a last line without
+  // a newline (the file was cut off there).
+  bool next() {
+    if (at >= text.size()) return false;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    line_start = at;
+    line_end = end;
+    word = at;
+    at = end + 1;
+    ++number;
+    return true;
+  }
+  bool done() const { return at >= text.size(); }
+  // The rest of the line after the word read last, less the one blank between them.
+  std::string rest() const {
+    const std::size_t from = word < line_end && text[word] == ' ' ? word + 1 : word;
+    return text.substr(from, line_end - from);
+  }
+  // The next word as a decimal number in range: digits only, a minus sign only when the range
+  // allows negatives, single blanks between words.
+  bool number_in(Range range, long long& value) {
+    if (word >= line_end) return false;
+    if (word != line_start) {
+      if (text[word] != ' ') return false;
+      ++word;
+    }
+    bool negative = false;
+    if (word < line_end && text[word] == '-' && range.low < 0) {
+      negative = true;
+      ++word;
+    }
+    const std::size_t digits = word;
+    long long magnitude = 0;
+    while (word < line_end && text[word] >= '0' && text[word] <= '9') {
+      magnitude = magnitude * 10 + (text[word] - '0');
+      if (magnitude > 1LL << 40) return false;
+      ++word;
+    }
+    if (word == digits || (word < line_end && text[word] != ' ')) return false;
+    // One way to write each number: no leading zeros, no minus zero.
+    if (text[digits] == '0' && (word - digits > 1 || negative)) return false;
+    value = negative ? -magnitude : magnitude;
+    return value >= range.low && value <= range.high;
+  }
+  // The keyword that starts the line, then the rest read as numbers.
+  bool keyword(const char* name) {
+    const std::string want = std::string(name) + " ";
+    if (text.compare(line_start, want.size(), want) != 0) return false;
+    word = line_start + want.size() - 1;
+    return true;
+  }
+  bool at_end() const { return word == line_end; }
+  char first() const { return line_start < line_end ? text[line_start] : '\0'; }
+  void skip_first() { word = line_start + 1; }
+  std::size_t line() const { return number; }
+
+ private:
+  const std::string& text;
+  std::size_t at = 0;
+  std::size_t line_start = 0;
+  std::size_t line_end = 0;
+  std::size_t word = 0;
+  std::size_t number = 0;
+};
+
+std::string at_line(const Lines& lines, const std::string& what) {
+  return "line " + std::to_string(lines.line()) + ": " + what;
+}
+
+bool printable(const std::string& text) {
+  for (char c : text)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
+}  // namespace
+
+int demoevent_fields(char kind) {
+  const Eventform* form = form_of(kind);
+  return form ? form->fields : -1;
+}
+
+std::string Demo::header_text() const {
+  std::ostringstream out;
+  out << magic << ' ' << format_version << '\n'
+      << "game " << game_version << '\n'
+      << "level " << level << '\n'
+      << "seed " << seed << '\n'
+      << "window " << width << ' ' << height << '\n'
+      << "invert " << (invert ? 1 : 0) << '\n'
+      << "sensitivity " << sensitivity << '\n';
+  return out.str();
+}
+
+std::size_t format_event(const Demoevent& event, char* out) {
+  std::size_t n = 0;
+  out[n++] = static_cast<char>(event.kind);
+  const int fields = demoevent_fields(event.kind);
+  for (int i = 0; i < fields; ++i)
+    n += static_cast<std::size_t>(std::snprintf(out + n, demo_line_max - n, " %d", static_cast<int>(event.value[i])));
+  out[n++] = '\n';
+  return n;
+}
+
+std::size_t format_frame(const Demopass& pass, char* out) {
+  const int n = std::snprintf(out, demo_line_max, "f %u %u %u\n", static_cast<unsigned>(pass.tick_ms),
+                              static_cast<unsigned>(pass.clock), static_cast<unsigned>(pass.held));
+  return static_cast<std::size_t>(n);
+}
+
+bool Demo::parse(const std::string& bytes, std::string& error) {
+  *this = Demo();
+  if (bytes.size() > largest_file) {
+    error = "too large to be a demo";
+    return false;
+  }
+  Lines lines(bytes);
+  long long value = 0;
+  if (!lines.next() || !lines.keyword(magic)) {
+    error = "not a drennik demo";
+    return false;
+  }
+  if (!lines.number_in({0, 1 << 20}, value) || !lines.at_end()) {
+    error = at_line(lines, "unreadable format version");
+    return false;
+  }
+  if (value != format_version) {
+    error = "format version " + std::to_string(value) + ", this game reads version " +
+            std::to_string(format_version);
+    return false;
+  }
+  if (!lines.next()) {
+    error = "cut off in its header";
+    return false;
+  }
+  if (!lines.keyword("game") || lines.rest().empty() || lines.rest().size() > 32 ||
+      !printable(lines.rest())) {
+    error = at_line(lines, "no game version");
+    return false;
+  }
+  game_version = lines.rest();
+
+  // name, how many numbers, their range, where they go
+  struct Field {
+    const char* name;
+    Range range;
+    long long got[2];
+    int count;
+  };
+  Field fields[] = {
+      {"level", {1, 99}, {0, 0}, 1},       {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
+      {"window", {1, 16384}, {0, 0}, 2},  {"invert", {0, 1}, {0, 0}, 1},
+      {"sensitivity", {1, 1000}, {0, 0}, 1},
+  };
+  for (Field& field : fields) {
+    if (!lines.next()) {
+      error = "cut off in its header";
+      return false;
+    }
+    bool ok = lines.keyword(field.name);
+    for (int i = 0; ok && i < field.count; ++i) ok = lines.number_in(field.range, field.got[i]);
+    if (!ok || !lines.at_end()) {
+      error = at_line(lines, std::string("no readable ") + field.name);
+      return false;
+    }
+  }
+  level = static_cast<int>(fields[0].got[0]);
+  seed = static_cast<std::uint32_t>(fields[1].got[0]);
+  width = static_cast<int>(fields[2].got[0]);
+  height = static_cast<int>(fields[2].got[1]);
+  invert = fields[3].got[0] != 0;
+  sensitivity = static_cast<int>(fields[4].got[0]);
+
+  Demopass pass;
+  for (;;) {
+    if (!lines.next()) {
+      error = "cut off before its end line";
+      return false;
+    }
+    const char kind = lines.first();
+    if (kind == 'f') {
+      long long tick = 0, clock_value = 0, held_keys = 0;
+      lines.skip_first();
+      if (!lines.number_in({0, longest_tick_ms}, tick) || !lines.number_in({0, 0xffffffffLL}, clock_value) ||
+          !lines.number_in({0, 255}, held_keys) || !lines.at_end()) {
+        error = at_line(lines, "unreadable frame");
+        return false;
+      }
+      pass.framed = true;
+      pass.tick_ms = static_cast<std::uint32_t>(tick);
+      pass.clock = static_cast<std::uint32_t>(clock_value);
+      pass.held = static_cast<std::uint32_t>(held_keys);
+      passes.push_back(pass);
+      pass = Demopass();
+      pass.first = static_cast<std::uint32_t>(events.size());
+      continue;
+    }
+    if (lines.keyword("end")) {
+      final_line = lines.rest();
+      if (final_line.empty() || final_line.size() > longest_final_line || !printable(final_line)) {
+        error = at_line(lines, "unreadable end line");
+        return false;
+      }
+      break;
+    }
+    const Eventform* form = form_of(kind);
+    if (form == nullptr) {
+      error = at_line(lines, "neither an event nor a frame");
+      return false;
+    }
+    Demoevent event;
+    event.kind = static_cast<Demoevent::Kind>(kind);
+    lines.skip_first();
+    for (int i = 0; i < form->fields; ++i) {
+      if (!lines.number_in(form->range[i], value)) {
+        error = at_line(lines, "unreadable event");
+        return false;
+      }
+      event.value[i] = static_cast<std::int32_t>(value);
+    }
+    if (!lines.at_end()) {
+      error = at_line(lines, "unreadable event");
+      return false;
+    }
+    events.push_back(event);
+    ++pass.count;
+  }
+  // Events after the last frame: the run ended while handling them.
+  if (pass.count > 0) passes.push_back(pass);
+  if (!lines.done()) {
+    error = "more after its end line";
+    return false;
+  }
+  return true;
+}
+
+bool Demo::load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened";
+    return false;
+  }
+  std::string bytes;
+  char chunk[1 << 16];
+  // A directory opens but cannot be read: that shows as a failed read, not as an exception.
+  in.exceptions(std::ios::goodbit);
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > largest_file) break;
+  }
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  return parse(bytes, error);
+}
+
+}  // namespace drennik

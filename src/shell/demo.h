@@ -1,0 +1,72 @@
+// demo.h: a recorded run as the game reads it back: the header, the passes of the main loop (the
+// events handled, then the frame's values) and the state line the run ended with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace drennik {
+
+// One SDL event, only the fields the game reads.
+struct Demoevent {
+  enum Kind : char {
+    KEY_DOWN = 'K',     // sym, mod, unicode
+    KEY_UP = 'k',       // sym, mod, unicode
+    MOTION = 'm',       // button state, x, y, xrel, yrel
+    BUTTON_DOWN = 'B',  // button, x, y
+    BUTTON_UP = 'b',    // button, x, y
+    RESIZE = 'r',       // w, h
+    ACTIVE = 'a',       // gain, state
+    EXPOSE = 'x',
+    QUIT = 'q',
+  };
+  Kind kind = QUIT;
+  std::int32_t value[5] = {0, 0, 0, 0, 0};
+};
+
+// One pass of the main loop: events[first, first + count) handled, then (when framed) one frame.
+struct Demopass {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  // False only for a last pass the run ended in before its frame (a closed window).
+  bool framed = false;
+  std::uint32_t tick_ms = 0;  // what the level's tick was given
+  std::uint32_t clock = 0;    // the clock of play's value for the frame
+  std::uint32_t held = 0;     // the movement keys held, one bit each in the order the game reads them
+};
+
+struct Demo {
+  static constexpr int format_version = 1;
+
+  std::string game_version;
+  int level = 1;
+  std::uint32_t seed = 0;
+  int width = 800;
+  int height = 600;
+  bool invert = false;
+  int sensitivity = 5;  // mouse pixels per degree of turn
+  std::vector<Demoevent> events;
+  std::vector<Demopass> passes;
+  // The state line printed when the recording ended.
+  std::string final_line;
+
+  // The header lines as the writer puts them at the top of the file.
+  std::string header_text() const;
+  // Reads a whole demo file's bytes; false with a short reason (no file name) in error.
+  bool parse(const std::string& bytes, std::string& error);
+  // Reads the file at path; false with the reason in error.
+  bool load(const std::string& path, std::string& error);
+};
+
+// One event's or one frame's line, ended by a newline, into out (at least demo_line_max bytes);
+// the length written. They allocate nothing: the recorder calls them every frame.
+constexpr std::size_t demo_line_max = 96;
+std::size_t format_event(const Demoevent& event, char* out);
+std::size_t format_frame(const Demopass& pass, char* out);
+
+// The number of numbers each kind of event carries; -1 for a letter that is no kind.
+int demoevent_fields(char kind);
+
+}  // namespace drennik

@@ -1,0 +1,248 @@
+// demo_run.cpp: events to lines and back, the recorded clock and ticks in place of the live ones, and
+// the verdict at the end.
+#include "shell/demo_run.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "game/entity.h"
+#include "game/game.h"
+#include "shell/config.h"
+#include "shell/demo_state.h"
+#include "shell/main.h"
+#include "shell/playclock.h"
+
+namespace drennik {
+
+namespace {
+
+bool replaying_now = false;
+
+// False for the kinds of event the game never reads: they are not written down.
+bool to_demo(const SDL_Event& in, Demoevent& out) {
+  out = Demoevent();
+  std::int32_t* v = out.value;
+  switch (in.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.kind = in.type == SDL_KEYDOWN ? Demoevent::KEY_DOWN : Demoevent::KEY_UP;
+      v[0] = in.key.keysym.sym;
+      v[1] = in.key.keysym.mod;
+      v[2] = in.key.keysym.unicode;
+      return true;
+    case SDL_MOUSEMOTION:
+      out.kind = Demoevent::MOTION;
+      v[0] = in.motion.state;
+      v[1] = in.motion.x;
+      v[2] = in.motion.y;
+      v[3] = in.motion.xrel;
+      v[4] = in.motion.yrel;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      out.kind = in.type == SDL_MOUSEBUTTONDOWN ? Demoevent::BUTTON_DOWN : Demoevent::BUTTON_UP;
+      v[0] = in.button.button;
+      v[1] = in.button.x;
+      v[2] = in.button.y;
+      return true;
+    case SDL_VIDEORESIZE:
+      out.kind = Demoevent::RESIZE;
+      v[0] = in.resize.w;
+      v[1] = in.resize.h;
+      return true;
+    case SDL_ACTIVEEVENT:
+      out.kind = Demoevent::ACTIVE;
+      v[0] = in.active.gain;
+      v[1] = in.active.state;
+      return true;
+    case SDL_VIDEOEXPOSE:
+      out.kind = Demoevent::EXPOSE;
+      return true;
+    case SDL_QUIT:
+      out.kind = Demoevent::QUIT;
+      return true;
+    default:
+      return false;
+  }
+}
+
+SDL_Event to_sdl(const Demoevent& in) {
+  SDL_Event out{};
+  const std::int32_t* v = in.value;
+  switch (in.kind) {
+    case Demoevent::KEY_DOWN:
+    case Demoevent::KEY_UP:
+      out.type = in.kind == Demoevent::KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
+      out.key.state = in.kind == Demoevent::KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      out.key.keysym.sym = static_cast<SDLKey>(v[0]);
+      out.key.keysym.mod = static_cast<SDLMod>(v[1]);
+      out.key.keysym.unicode = static_cast<Uint16>(v[2]);
+      break;
+    case Demoevent::MOTION:
+      out.type = SDL_MOUSEMOTION;
+      out.motion.state = static_cast<Uint8>(v[0]);
+      out.motion.x = static_cast<Uint16>(v[1]);
+      out.motion.y = static_cast<Uint16>(v[2]);
+      out.motion.xrel = static_cast<Sint16>(v[3]);
+      out.motion.yrel = static_cast<Sint16>(v[4]);
+      break;
+    case Demoevent::BUTTON_DOWN:
+    case Demoevent::BUTTON_UP:
+      out.type = in.kind == Demoevent::BUTTON_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      out.button.state = in.kind == Demoevent::BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      out.button.button = static_cast<Uint8>(v[0]);
+      out.button.x = static_cast<Uint16>(v[1]);
+      out.button.y = static_cast<Uint16>(v[2]);
+      break;
+    case Demoevent::RESIZE:
+      out.type = SDL_VIDEORESIZE;
+      out.resize.w = v[0];
+      out.resize.h = v[1];
+      break;
+    case Demoevent::ACTIVE:
+      out.type = SDL_ACTIVEEVENT;
+      out.active.gain = static_cast<Uint8>(v[0]);
+      out.active.state = static_cast<Uint8>(v[1]);
+      break;
+    case Demoevent::EXPOSE:
+      out.type = SDL_VIDEOEXPOSE;
+      break;
+    case Demoevent::QUIT:
+      out.type = SDL_QUIT;
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Demorun::replaying() { return replaying_now; }
+
+bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
+  if (!demo_.load(path, error)) return false;
+  if (!Game::level_start(demo_.level, nullptr)) {
+    error = "starts on level " + std::to_string(demo_.level) + ", which this game does not have";
+    return false;
+  }
+  if (demo_.sensitivity != static_cast<int>(Entity::pixels_per_degree)) {
+    error = "recorded turning at " + std::to_string(demo_.sensitivity) +
+            " mouse pixels a degree, this game turns at " + std::to_string(static_cast<int>(Entity::pixels_per_degree));
+    return false;
+  }
+  mode_ = mode;
+  path_ = path;
+  pass_ = 0;
+  event_ = 0;
+  replaying_now = true;
+  return true;
+}
+
+bool Demorun::record(const std::string& path, std::uint32_t seed, int level) {
+  // What decides how the same input plays: the level, the seed, the window, the mouse.
+  Demo header;
+  header.game_version = game_version;
+  header.level = level;
+  header.seed = seed;
+  header.width = screen ? screen->w : static_cast<int>(Config::dx());
+  header.height = screen ? screen->h : static_cast<int>(Config::dy());
+  header.invert = Config::mouse_reverse() < 0;
+  header.sensitivity = static_cast<int>(Entity::pixels_per_degree);
+  if (!writer_.open(path, header)) return false;
+  mode_ = RECORD;
+  path_ = path;
+  return true;
+}
+
+void Demorun::steer(unsigned held) {
+  steering_ = true;
+  steered_ = held;
+}
+
+bool Demorun::stops(const SDL_Event& event) {
+  const bool stop = event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+  if (stop) stopped_ = true;
+  return stop;
+}
+
+bool Demorun::next_event(SDL_Event& event) {
+  if (pass_ >= demo_.passes.size()) return false;
+  const Demopass& pass = demo_.passes[pass_];
+  if (event_ >= pass.count) return false;
+  event = to_sdl(demo_.events[pass.first + event_]);
+  ++event_;
+  return true;
+}
+
+void Demorun::handled(const SDL_Event& event) {
+  if (mode_ != RECORD) return;
+  Demoevent line;
+  if (to_demo(event, line)) writer_.event(line);
+}
+
+bool Demorun::begin_frame() {
+  if (pass_ >= demo_.passes.size() || !demo_.passes[pass_].framed) return false;
+  const Demopass& pass = demo_.passes[pass_];
+  if (frames_ == 0) first_wall_ = SDL_GetTicks();
+  // Paced: each frame is shown no earlier than it was in the recording, counted from the first.
+  if (mode_ == PLAY && frames_ > 0) {
+    const Uint32 due = pass.clock - demo_.passes.front().clock;
+    const Uint32 spent = SDL_GetTicks() - first_wall_;
+    if (due > spent && due - spent < 1000) SDL_Delay(due - spent);
+  }
+  Playclock::drive(pass.clock);
+  return true;
+}
+
+void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held) {
+  if (playing()) {
+    const Demopass& pass = demo_.passes[pass_];
+    tick_ms = pass.tick_ms;
+    held = pass.held;
+    ++pass_;
+    event_ = 0;
+  } else if (mode_ == RECORD) {
+    if (steering_) held = steered_;
+    Demopass pass;
+    pass.framed = true;
+    pass.tick_ms = tick_ms;
+    pass.clock = clock;
+    pass.held = held;
+    writer_.frame(pass);
+  }
+  ++frames_;
+}
+
+int Demorun::end(const Game* game) {
+  const std::string line = state_line(game);
+  std::cout << "final: " << line << std::endl;
+  int status = 0;
+  if (mode_ == RECORD) {
+    if (!writer_.finish(line)) {
+      std::cerr << "Demo file " << path_ << " could not be written" << std::endl;
+      status = 1;
+    }
+  } else if (playing()) {
+    if (mode_ == TIME) {
+      const double seconds = (SDL_GetTicks() - first_wall_) / 1000.0;
+      char speed[128];
+      std::snprintf(speed, sizeof speed, "%zu frames, %.3f seconds, %.1f frames a second", frames_, seconds,
+                    seconds > 0 ? frames_ / seconds : 0.0);
+      std::cout << speed << std::endl;
+    }
+    if (stopped_) {
+      std::cout << "Playback stopped by the player after " << frames_ << " of "
+                << demo_.passes.size() << " frames" << std::endl;
+    } else if (line != demo_.final_line) {
+      std::cerr << "Demo " << path_ << " ended differently from its recording" << std::endl
+                << "  recorded: " << demo_.final_line << std::endl
+                << "  played:   " << line << std::endl;
+      status = 1;
+    }
+  }
+  replaying_now = false;
+  mode_ = OFF;
+  return status;
+}
+
+}  // namespace drennik

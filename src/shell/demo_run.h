@@ -1,0 +1,67 @@
+// demo_run.h: the main loop's side of a recorded run: writes down what the loop handles and uses, or
+// feeds a recording back in place of the keyboard, the mouse and the clocks.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "shell/demo.h"
+#include "shell/demo_writer.h"
+
+namespace drennik {
+
+class Game;
+
+class Demorun {
+ public:
+  enum Mode { OFF, RECORD, PLAY, TIME };
+
+  // Playback from path, paced as recorded (PLAY) or as fast as frames are drawn (TIME); false with
+  // the reason in error (also for a run recorded with another mouse turning than this game's).
+  bool play(const std::string& path, Mode mode, std::string& error);
+  // Records into path a run that starts on level with the random numbers seeded by seed; the window
+  // and the mouse are read as they are now. False when the file cannot be made.
+  bool record(const std::string& path, std::uint32_t seed, int level);
+  // Recording: the movement keys held for the next frames in place of the keyboard's (a pilot that
+  // flies the probe), as held_keys() gives them; steer_off() gives the keyboard back.
+  void steer(unsigned held);
+  void steer_off() { steering_ = false; }
+
+  Mode mode() const { return mode_; }
+  bool playing() const { return mode_ == PLAY || mode_ == TIME; }
+  const Demo& demo() const { return demo_; }
+  // Whether a recording is being played back now: such a run leaves the player's files alone.
+  static bool replaying();
+
+  // The loop's hooks, in the order a pass calls them.
+  // Playback: whether a real event stops it (Escape, a closed window); the loop drops all others.
+  bool stops(const SDL_Event& event);
+  // Playback: the next recorded event of this pass; false once the pass has none left.
+  bool next_event(SDL_Event& event);
+  // Recording: an event the loop is about to handle.
+  void handled(const SDL_Event& event);
+  // Playback: sets the clock of play for this pass's frame (waiting first, when paced); false when
+  // the recording has no frame left.
+  bool begin_frame();
+  // Each frame: the tick and the held keys the loop measured. Playback replaces them by the
+  // recorded ones, recording writes them down with the frame's clock.
+  void frame(Uint32 clock, Uint32& tick_ms, unsigned& held);
+  // After the loop: prints the state line (and a timed playback's speed); the status to end with.
+  int end(const Game* game);
+
+ private:
+  Mode mode_ = OFF;
+  std::string path_;
+  Demo demo_;
+  Demowriter writer_;
+  std::size_t pass_ = 0;   // the pass being played
+  std::uint32_t event_ = 0;  // events of it already given
+  std::size_t frames_ = 0;
+  bool stopped_ = false;
+  Uint32 first_wall_ = 0;
+  bool steering_ = false;
+  unsigned steered_ = 0;
+};
+
+}  // namespace drennik

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# demos_playback_test.sh: every shipped demo played back with -timedemo by the real game ends exactly
+# as it was recorded (its own end line), with the speed line after it; one that ends otherwise fails.
+set -uo pipefail
+
+e2e_binary=drennik e2e_name=demos
+. "$(dirname "$0")/e2e_lib.sh"
+
+demos=("$src"/demos/*.demo)
+[ -e "${demos[0]}" ] || { echo "FAIL: no demos in $src/demos"; exit 1; }
+# One demo for every level the game has.
+levels=$(for demo in "${demos[@]}"; do sed -n 's/^level //p' "$demo"; done | sort -n | tr '\n' ' ')
+[ "$levels" = "1 2 3 4 5 6 " ] || fail "the demos start on levels [$levels], wanted one on each of 1 to 6"
+
+for demo in "${demos[@]}"; do
+  name=$(basename "$demo")
+  (cd "$work" && exec "$binary" -noaudio -dir "$src/data/" -timedemo "$demo" >"$work/out" 2>"$work/err" </dev/null)
+  status=$?
+  recorded=$(sed -n 's/^end //p' "$demo")
+  played=$(sed -n 's/^final: //p' "$work/out")
+  frames=$(grep -c '^f ' "$demo")
+  if [ "$status" -ne 0 ] || [ "$played" != "$recorded" ]; then
+    fail "$name: status $status"$'\n'"  recorded: $recorded"$'\n'"  played:   $played"$'\n'"$(cat "$work/err")"
+    continue
+  fi
+  speed=$(grep -A1 '^final: ' "$work/out" | tail -1)
+  [[ "$speed" =~ ^$frames\ frames,\ [0-9]+\.[0-9]{3}\ seconds,\ [0-9]+\.[0-9]\ frames\ a\ second$ ]] ||
+    fail "$name: speed line [$speed], wanted $frames frames"
+  echo "$name: $speed"
+done
+
+[ "$failures" -eq 0 ] && echo "demos played back: all passed"
+exit $((failures > 0))

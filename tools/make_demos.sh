@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# make_demos.sh: records demos/ anew, one demo per shipped level, each flown out of its level by the
+# demo pilot in the real game loop, and checks that the game plays every one back to the same end.
+#   tools/make_demos.sh [build directory]   (default build/; builds drennik and demopilot there first)
+# Run it whenever a level or a rule changes how a demo ends, and commit the demos with that change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j 8 --target drennik demopilot >/dev/null
+
+export SDL_AUDIODRIVER=dummy
+scratch=$(mktemp -d /tmp/drennik_demos_XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p demos
+
+# Every level gets a seed of its own, the same at every run of this script.
+"$build/tools/demopilot" --levels >"$scratch/levels"
+while read -r number name; do
+  demo=$scratch/$name.demo
+  if ! "$build/tools/demopilot" "$PWD/data/" "$number" $((19000 + number)) "$demo" >"$scratch/pilot.out" 2>&1; then
+    echo "level $number ($name): the pilot did not clear it" >&2
+    tail -3 "$scratch/pilot.out" >&2
+    exit 1
+  fi
+  if ! "$build/drennik" -noaudio -dir "$PWD/data/" -timedemo "$demo" >"$scratch/play.out" 2>&1; then
+    echo "level $number ($name): the recording does not play back to its end" >&2
+    cat "$scratch/play.out" >&2
+    exit 1
+  fi
+  mv "$demo" "demos/$name.demo"
+  echo "demos/$name.demo: $(grep -c '^f ' "demos/$name.demo") frames, $(grep '^end ' "demos/$name.demo")"
+done <"$scratch/levels"
