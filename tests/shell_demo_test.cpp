@@ -53,7 +53,7 @@ const char* const header_lines =
     "seed 4000000000\n"
     "window 640 480\n"
     "invert 1\n"
-    "sensitivity 5\n";
+    "sensitivity 12.5\n";
 
 // A run of three passes: a click and a turn, then nothing, then Escape; every kind of event once.
 const std::string sample = std::string(header_lines) +
@@ -79,7 +79,7 @@ Demo sample_header() {
   header.width = 640;
   header.height = 480;
   header.invert = true;
-  header.sensitivity = 5;
+  header.sensitivity = 12500;
   return header;
 }
 
@@ -132,7 +132,7 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
   EXPECT_EQ(demo.width, 640);
   EXPECT_EQ(demo.height, 480);
   EXPECT_TRUE(demo.invert);
-  EXPECT_EQ(demo.sensitivity, 5);
+  EXPECT_EQ(demo.sensitivity, 12500u);
   EXPECT_EQ(demo.final_line, "level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0");
 
   // first, count, framed, tick, clock, held
@@ -180,6 +180,14 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"seed past 32 bits", "drennik demo 1\ngame 1.1\nlevel 1\nseed 4294967296\n", "line 4: no readable seed"},
       {"window without a height", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640\n",
        "line 5: no readable window"},
+      {"sensitivity of nothing", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 0\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity past 1000", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 1000.001\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity written two ways", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 12.50\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity a word", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
+       "line 7: no readable sensitivity"},
       {"nothing after the header", head, "cut off before its end line"},
       {"cut off inside a line", head + "f 16 16", "cut off before its end line"},
       {"cut off before the end line", head + "f 16 16 0\n", "cut off before its end line"},

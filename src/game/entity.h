@@ -27,8 +27,7 @@ class Entity {
   void mark_move_left() { left = true; }
   void mark_move_right() { right = true; }
 
-  // Mouse turning: this many pixels of mouse motion per degree.
-  static constexpr double pixels_per_degree = 5.0;
+  // Mouse turning: five pixels per degree.
   void turn(int dx, int dy);
   void act(unsigned ms);
   // Turns this frame's marks into one step and tries it against the walls.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/keyvalue.h"
+
 namespace drennik {
 
 namespace {
@@ -17,6 +19,9 @@ constexpr const char* magic = "drennik demo";
 constexpr std::size_t largest_file = 512u << 20;
 constexpr std::uint32_t longest_tick_ms = 86400000;
 constexpr std::size_t longest_final_line = 400;
+// The mouse's sensitivity as the settings have it: up to 1000 degrees for 100 pixels, three decimals.
+constexpr int sensitivity_places = 3;
+constexpr std::uint64_t largest_sensitivity = 1000000;
 
 struct Range {
   long long low;
@@ -146,7 +151,7 @@ std::string Demo::header_text() const {
       << "seed " << seed << '\n'
       << "window " << width << ' ' << height << '\n'
       << "invert " << (invert ? 1 : 0) << '\n'
-      << "sensitivity " << sensitivity << '\n';
+      << "sensitivity " << Keyvalue::format(sensitivity, sensitivity_places) << '\n';
   return out.str();
 }
 
@@ -208,7 +213,6 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   Field fields[] = {
       {"level", {1, 99}, {0, 0}, 1},       {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
       {"window", {1, 16384}, {0, 0}, 2},  {"invert", {0, 1}, {0, 0}, 1},
-      {"sensitivity", {1, 1000}, {0, 0}, 1},
   };
   for (Field& field : fields) {
     if (!lines.next()) {
@@ -227,7 +231,18 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   width = static_cast<int>(fields[2].got[0]);
   height = static_cast<int>(fields[2].got[1]);
   invert = fields[3].got[0] != 0;
-  sensitivity = static_cast<int>(fields[4].got[0]);
+  // Degrees for 100 pixels, in thousandths, written one way only: "20", "12.5".
+  std::uint64_t units = 0;
+  if (!lines.next()) {
+    error = "cut off in its header";
+    return false;
+  }
+  if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), sensitivity_places, units) || units == 0 ||
+      units > largest_sensitivity || Keyvalue::format(units, sensitivity_places) != lines.rest()) {
+    error = at_line(lines, "no readable sensitivity");
+    return false;
+  }
+  sensitivity = static_cast<std::uint32_t>(units);
 
   Demopass pass;
   for (;;) {

@@ -46,7 +46,8 @@ struct Demo {
   int width = 800;
   int height = 600;
   bool invert = false;
-  int sensitivity = 5;  // mouse pixels per degree of turn
+  // Thousandths of a degree the view turns for 100 pixels of mouse motion (20000: 5 pixels a degree).
+  std::uint32_t sensitivity = 20000;
   std::vector<Demoevent> events;
   std::vector<Demopass> passes;
   // The state line printed when the recording ended.

@@ -2,11 +2,11 @@
 // the verdict at the end.
 #include "shell/demo_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "game/entity.h"
 #include "game/game.h"
 #include "shell/config.h"
 #include "shell/demo_state.h"
@@ -125,11 +125,6 @@ bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
     error = "starts on level " + std::to_string(demo_.level) + ", which this game does not have";
     return false;
   }
-  if (demo_.sensitivity != static_cast<int>(Entity::pixels_per_degree)) {
-    error = "recorded turning at " + std::to_string(demo_.sensitivity) +
-            " mouse pixels a degree, this game turns at " + std::to_string(static_cast<int>(Entity::pixels_per_degree));
-    return false;
-  }
   mode_ = mode;
   path_ = path;
   pass_ = 0;
@@ -147,7 +142,7 @@ bool Demorun::record(const std::string& path, std::uint32_t seed, int level) {
   header.width = screen ? screen->w : static_cast<int>(Config::dx());
   header.height = screen ? screen->h : static_cast<int>(Config::dy());
   header.invert = Config::mouse_reverse() < 0;
-  header.sensitivity = static_cast<int>(Entity::pixels_per_degree);
+  header.sensitivity = static_cast<std::uint32_t>(std::llround(Config::sensitivity() * 1000.0));
   if (!writer_.open(path, header)) return false;
   mode_ = RECORD;
   path_ = path;

@@ -18,7 +18,7 @@ class Demorun {
   enum Mode { OFF, RECORD, PLAY, TIME };
 
   // Playback from path, paced as recorded (PLAY) or as fast as frames are drawn (TIME); false with
-  // the reason in error (also for a run recorded with another mouse turning than this game's).
+  // the reason in error.
   bool play(const std::string& path, Mode mode, std::string& error);
   // Records into path a run that starts on level with the random numbers seeded by seed; the window
   // and the mouse are read as they are now. False when the file cannot be made.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "shell/config.h"
 #include "shell/main.h"
 #include "shell/settings_file.h"
 #include "shell/tweak.h"

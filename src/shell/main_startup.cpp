@@ -246,7 +246,9 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   if (playback) {
     seed = demo.demo().seed;
     first_level = demo.demo().level;
-    if ((Config::mouse_reverse() < 0) != demo.demo().invert) Config::toggle_mouse_reverse();
+    // The mouse as it was when the run was recorded, whatever the player's settings say now.
+    Config::set_mouse_reverse(demo.demo().invert);
+    Config::set_sensitivity(demo.demo().sensitivity / 1000.0);
   } else if (settings.demo == Settings::RECORD && !demo.record(settings.demo_file, seed, first_level)) {
     std::cerr << "Demo file " << settings.demo_file << " cannot be written; playing without recording"
               << std::endl;
