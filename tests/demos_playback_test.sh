@@ -5,6 +5,8 @@ set -uo pipefail
 
 e2e_binary=drennik e2e_name=demos
 . "$(dirname "$0")/e2e_lib.sh"
+# The player's own files (settings, best times) go to the scratch directory.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 demos=("$src"/demos/*.demo)
 [ -e "${demos[0]}" ] || { echo "FAIL: no demos in $src/demos"; exit 1; }
@@ -28,6 +30,10 @@ for demo in "${demos[@]}"; do
     fail "$name: speed line [$speed], wanted $frames frames"
   echo "$name: $speed"
 done
+
+# Every demo clears its level, a new best time for a player with none: a playback keeps none of it.
+kept=$(find "$work/config" "$work/data" -type f 2>/dev/null)
+[ -z "$kept" ] || fail "playbacks wrote the player's files: $kept"
 
 [ "$failures" -eq 0 ] && echo "demos played back: all passed"
 exit $((failures > 0))

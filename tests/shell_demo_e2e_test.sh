@@ -6,6 +6,8 @@ set -uo pipefail
 
 e2e_binary=drennik e2e_name=demo
 . "$(dirname "$0")/e2e_lib.sh"
+# The player's own files (settings, best times) go to the scratch directory.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 mkdir -p "$work/run"
 game() { (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" "$@" >"$work/out" 2>"$work/err" </dev/null); }

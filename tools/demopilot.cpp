@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "levelkit/steer.h"
 #include "levelkit/wayout.h"
+#include "shell/config.h"
 #include "shell/demo_run.h"
 #include "shell/main.h"
 #include "shell/main_loop.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The pilot's runs are no player's: no best times kept, no settings read or written.
+  drennik::Config::set_keeps_records(false);
   drennik::Demorun demo;
   int first_level = 1;
   const int early = drennik::start_up(settings, demo, first_level);
