@@ -7,6 +7,8 @@ e2e_binary=drennik e2e_name=demos
 . "$(dirname "$0")/e2e_lib.sh"
 # The player's own files (settings, best times) go to the scratch directory.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+# One rasteriser thread: the ends do not depend on it, and the suite's other windows keep their share.
+export LP_NUM_THREADS=1
 
 demos=("$src"/demos/*.demo)
 [ -e "${demos[0]}" ] || { echo "FAIL: no demos in $src/demos"; exit 1; }
