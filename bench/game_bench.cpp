@@ -1,5 +1,7 @@
-// game_bench.cpp: frames per second of the real game frame (tick and draw) on every shipped level.
+// game_bench.cpp: frames per second of real play (tick and draw) on every shipped level, the present
+// frame beside the play frame, and what the parts of a frame cost.
 #include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,10 +13,13 @@
 #include "bench_window.h"
 #include "game/game.h"
 #include "present/particles.h"
+#include "shell/playclock.h"
 #include "shell/random.h"
+#include "shell/tweak.h"
 #include "shell/util.h"
 #include "world/frustum.h"
 #include "world/map.h"
+#include "world/walls.h"
 
 namespace {
 
@@ -48,28 +53,134 @@ void play_frame(drennik::Game& game) {
   game.draw();
 }
 
-// The level is first played for warmup_ms of game time in frame-sized ticks with the probe
-// turning slowly on the spot, so the detector has filled the store; then every iteration is one
-// whole frame as the main loop makes it: tick, clear, draw, and a finish so the GPU work counts.
-void BM_GameFrame(benchmark::State& state) {
+// Clear, draw the present way or the play way, finish and swap.
+void draw_frame(drennik::Game& game, bool present) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (present)
+    game.draw_walked();
+  else
+    game.draw();
+  glFinish();
+  SDL_GL_SwapBuffers();
+}
+
+// One frame of real play as the main loop makes it, on a driven clock of play: the frame's clock
+// value, a tick with the probe turning slowly, clear, draw, finish and swap. The present way walks
+// the tree lit and draws every particle in view with both sides of every face; the play way replays
+// the wall list and culls the particles. Both age the particles the same, so the play way can play
+// the level in before either is measured.
+struct Play {
+  std::unique_ptr<drennik::Game> game;
+  Uint32 clock = 100000;
+
+  void frame(bool present) {
+    clock += frame_ms;
+    drennik::Playclock::drive(clock);
+    drennik::Playclock::frame();
+    game->action(drennik::ACTION_TURN, 3, 0);
+    game->tick(frame_ms);
+    draw_frame(*game, present);
+  }
+};
+
+Play level_in_play(int level, unsigned play_ms) {
+  drennik::Random::sseed(level);
+  drennik::Playclock::reset();
+  Play play;
+  play.game = std::make_unique<drennik::Game>(nullptr, drennik::DIFFI_NORMAL);
+  while (play.game->get_level() < level)
+    play.game = std::make_unique<drennik::Game>(play.game.get(), drennik::DIFFI_NORMAL);
+  for (unsigned t = 0; t < play_ms; t += frame_ms) play.frame(false);
+  return play;
+}
+
+// Particles in the current view, as the particle pass judges them.
+size_t in_view(drennik::Game& game) {
+  game.rotrans();
+  Frustum* frustum = Frustum::instance();
+  frustum->calculate();
+  const float radius = 1.5f * Tweak::particle_scale_f();
+  size_t n = 0;
+  for (const drennik::Particle& p : game.get_particles().list())
+    if (frustum->test_point(p.position * Tweak::blockscale_f(), radius)) ++n;
+  return n;
+}
+
+// Each level's two ways side by side, so that a change in the machine's load falls on both.
+void both_ways(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "way"});
+  for (int level = 1; level <= 6; ++level) b->Args({level, 0})->Args({level, 1});
+}
+
+// The whole frame after 20 s of real play on each level, the present way (0) and the play way (1).
+void BM_PlayFrame(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
     return;
   }
-  const int level = static_cast<int>(state.range(0));
-  const unsigned warmup_ms = static_cast<unsigned>(state.range(1));
-  auto game = level_played(level, warmup_ms, true);
-  const size_t particles_before = game->get_particles().size();
-  for (auto _ : state) {
-    play_frame(*game);
-    glFinish();
-  }
+  const bool present = state.range(1) == 0;
+  Play play = level_in_play(static_cast<int>(state.range(0)), 20000);
+  const size_t particles_before = play.game->get_particles().size();
+  const size_t seen_before = in_view(*play.game);
+  for (auto _ : state) play.frame(present);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["particles"] = static_cast<double>(particles_before);
-  state.counters["particles_end"] = static_cast<double>(game->get_particles().size());
-  state.counters["state"] = game->get_state();
+  state.counters["in_view"] = static_cast<double>(seen_before);
+  state.counters["state"] = play.game->get_state();
+  drennik::Playclock::reset();
 }
+BENCHMARK(BM_PlayFrame)->Apply(both_ways)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A crowd: the detector's particles made on the level until 6 000 of them are in the start view, on
+// a clock that stands still so none goes; then the frame drawn the present way (0) and the play way (1).
+void BM_CrowdFrame(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const bool present = state.range(1) == 0;
+  drennik::Random::sseed(static_cast<unsigned>(state.range(0)));
+  drennik::Playclock::reset();
+  drennik::Playclock::drive(100000);
+  drennik::Playclock::frame();
+  auto game = level_played(static_cast<int>(state.range(0)), 0, false);
+  while (in_view(*game) < 6000) {
+    for (int i = 0; i < 500; ++i) game->addparticle();
+  }
+  const size_t seen = in_view(*game);
+  for (auto _ : state) {
+    drennik::Playclock::frame();
+    draw_frame(*game, present);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["in_view"] = static_cast<double>(seen);
+  state.counters["particles"] = static_cast<double>(game->get_particles().size());
+  drennik::Playclock::reset();
+}
+BENCHMARK(BM_CrowdFrame)->Apply(both_ways)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Making the wall list of each level: finding the faces that can be seen and recording them.
+void BM_WallList(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  drennik::Map map;
+  map.init(drennik::Game::level_file(static_cast<int>(state.range(0))));
+  drennik::Walls walls;
+  drennik::find_walls(map.get_root(), &walls);
+  for (auto _ : state) {
+    map.gen_dl();
+    glFinish();
+  }
+  state.counters["faces"] = static_cast<double>(walls.faces.size());
+  state.counters["leaves_seen"] = static_cast<double>(walls.seen_leaves);
+  state.counters["leaves_buried"] = static_cast<double>(walls.buried_leaves);
+  map.del_dl();
+}
+BENCHMARK(BM_WallList)->DenseRange(1, 6)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The tick alone, after the same 20 s: movement with its collision test, and the detector. A level
 // whose clock nears its end is replaced, untimed, so every timed tick is one of play.
@@ -118,12 +229,6 @@ void BM_GameWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_GameWalls)->DenseRange(1, 6)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Level, then game time played before measuring: 20 s as asked, 10 s for the store's steady size.
-BENCHMARK(BM_GameFrame)
-    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {20000, 10000}})
-    ->ArgNames({"level", "warmup_ms"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // The picture written the plain way, for comparison: made as the game makes it, then written
 // straight to the name (which follows a link and replaces whatever is there).
