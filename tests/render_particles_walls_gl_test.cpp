@@ -109,8 +109,9 @@ TEST_F(ParticlesAmongWalls, BuriedParticlesAgeAndGoAsTheDrawnOnes) {
   }
 }
 
-// Particles behind a wall are hidden from the pass where the driver can tell; the picture is the same
-// either way, and the counts say what was drawn and what was culled.
+// Particles behind a wall are hidden from the pass where the driver can tell, once there are enough
+// in view for the asking to pay; the picture is the same either way, and the counts say what was
+// drawn and what was culled.
 TEST_F(ParticlesAmongWalls, ParticlesBehindAWallAreCulledNotDrawn) {
   if (!Particlecells::available()) GTEST_SKIP() << "no occlusion queries on this driver";
   Map level;
@@ -119,24 +120,34 @@ TEST_F(ParticlesAmongWalls, ParticlesBehindAWallAreCulledNotDrawn) {
   level.gen_dl();
   const C3_tpl<float> behind(20, 20, 20), beside(60, 20, 20), front(20, 20, 90);
   const C3_tpl<float> eye(30, 20, 150);
+  const unsigned fewest = Particlecells::fewest_asked;
   struct Case {
     bool queries;
+    unsigned hidden;  // particles in a row behind the wall, besides the one beside it and the one before it
     unsigned drawn, culled;
-  } cases[] = {{false, 3, 0}, {true, 2, 1}};
+  } cases[] = {
+      {false, fewest, fewest + 2, 0},
+      {true, fewest, 2, fewest},
+      {true, fewest - 2, 2, fewest - 2},           // just enough in view to ask
+      {true, fewest - 3, fewest - 1, 0},           // one too few: all drawn
+  };
   for (const Case& c : cases) {
+    const std::string name = "queries " + std::to_string(c.queries) + ", " + std::to_string(c.hidden) + " behind";
     Particlecells::use_queries(c.queries);
     Particles store;
-    for (C3_tpl<float> at : {behind, beside, front}) store.add(Particle(map_units(at), 19996, now));
+    for (unsigned i = 0; i < c.hidden; ++i)
+      store.add(Particle(map_units(behind + C3_tpl<float>(0.02f * static_cast<float>(i), 0, 0)), 19996, now));
+    for (C3_tpl<float> at : {beside, front}) store.add(Particle(map_units(at), 19996, now));
     look(eye, C3_tpl<float>(30, 20, 0));
     level.draw();
     Frustum::instance()->stat_reset();
     store.draw(now);
-    EXPECT_EQ(Frustum::instance()->drawn_count, c.drawn) << "queries " << c.queries;
-    EXPECT_EQ(Frustum::instance()->notdrawn_count, c.culled) << "queries " << c.queries;
-    EXPECT_EQ(seen(drawn_at(behind)), black) << "queries " << c.queries;
-    EXPECT_EQ(seen(drawn_at(beside)), start_colour) << "queries " << c.queries;
-    EXPECT_EQ(seen(drawn_at(front)), start_colour) << "queries " << c.queries;
-    EXPECT_EQ(store.size(), 3u);
+    EXPECT_EQ(Frustum::instance()->drawn_count, c.drawn) << name;
+    EXPECT_EQ(Frustum::instance()->notdrawn_count, c.culled) << name;
+    EXPECT_EQ(seen(drawn_at(behind)), black) << name;
+    EXPECT_EQ(seen(drawn_at(beside)), start_colour) << name;
+    EXPECT_EQ(seen(drawn_at(front)), start_colour) << name;
+    EXPECT_EQ(store.size(), c.hidden + 2) << name;
   }
 }
 

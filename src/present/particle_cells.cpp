@@ -91,9 +91,11 @@ void Particlecells::begin() {
     visible[used[i]] = false;
   }
   used_count = 0;
+  particle_count = 0;
 }
 
 void Particlecells::add(std::uint16_t cell, const Box3_tpl<float>& box) {
+  ++particle_count;
   if (!filled[cell]) {
     filled[cell] = true;
     boxes[cell] = Box3_tpl<float>();
@@ -104,7 +106,7 @@ void Particlecells::add(std::uint16_t cell, const Box3_tpl<float>& box) {
 }
 
 void Particlecells::test() {
-  if (!available()) {
+  if (particle_count < fewest_asked || !available()) {
     for (int i = 0; i < used_count; ++i) visible[used[i]] = true;
     return;
   }

@@ -27,6 +27,9 @@ class Particlecells {
   void begin();
   // Grows the cell's box by the box (world units) a particle is drawn in.
   void add(std::uint16_t cell, const Box3_tpl<float>& box);
+  // Fewer particles than this cost less to draw than waiting for the answers: all cells count as seen.
+  static constexpr int fewest_asked = 128;
+
   // Draws each cell's box invisibly against the depth the walls left, with the camera current, and
   // keeps which of them showed at least one pixel. A box around the eye is taken as seen.
   void test();
@@ -38,6 +41,7 @@ class Particlecells {
   bool filled[count] = {};
   std::uint16_t used[count] = {};
   int used_count = 0;
+  int particle_count = 0;
 };
 
 }  // namespace drennik
