@@ -150,4 +150,23 @@ TEST(SparksInView, FiguresLeaveOutViewsThroughTheDoorAndCountTheDarkOnes) {
   EXPECT_GE(back.dark, 2);
 }
 
+// The view a level begins with looks north (-z): from beside the room's south wall it takes in the
+// whole room, from beside its north wall a patch of that wall.
+TEST(SparksInView, NorthFigureIsTheViewAlongMinusZFromTheStart) {
+  levelkit::Voxels cells(5);  // cells of 2.5 units, a closed room from 30 to 50 on each axis
+  for (int x = 12; x < 20; ++x)
+    for (int y = 12; y < 20; ++y)
+      for (int z = 12; z < 20; ++z)
+        cells.set(x, y, z, x == 12 || y == 12 || z == 12 || x == 19 || y == 19 || z == 19);
+  const levelkit::SparkStore store = levelkit::simulate_store(levelkit::cell_sampler(cells), 20000, 7);
+  const levelkit::WayOut none;
+  const levelkit::SparkFigures south = levelkit::measure_sparks(cells, store, {40, 40, 46.5f}, none);
+  const levelkit::SparkFigures north = levelkit::measure_sparks(cells, store, {40, 40, 33.5f}, none);
+  EXPECT_FLOAT_EQ(south.north, levelkit::sparks_in_view(cells, store, {40, 40, 46.5f}, {0, 0, -1}));
+  EXPECT_LT(levelkit::sparks_in_view(cells, store, {40, 40, 46.5f}, {0, 0, 1}), south.north);
+  EXPECT_LE(south.north, south.start);
+  EXPECT_GT(south.north, 2 * north.north);
+  EXPECT_FLOAT_EQ(north.north, levelkit::sparks_in_view(cells, store, {40, 40, 33.5f}, {0, 0, -1}));
+}
+
 }  // namespace

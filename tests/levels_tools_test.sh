@@ -33,7 +33,7 @@ grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns, [0-9]+
 grep -qx 'straight line out of the start: no' "$work/report" || fail "straight line"
 grep -qE '^detector: 20000 attempts, [0-9]+ particles, [0-9.]+ % visible, [0-9.]+ % within 10 units of the way out, [0-9.]+ % in sight of the start$' \
   "$work/report" || fail "detector line"
-grep -qE '^sparks in view: [0-9]+ at the start \(best axis\), median [0-9]+ along the way out, [0-9]+ dark of [0-9]+ points \([0-9]+ %\), [0-9]+ with the outside ahead$' \
+grep -qE '^sparks in view: [0-9]+ at the start \(best axis\), [0-9]+ looking north as the level begins, median [0-9]+ along the way out, [0-9]+ dark of [0-9]+ points \([0-9]+ %\), [0-9]+ with the outside ahead$' \
   "$work/report" || fail "sparks line"
 # Below the sparks line, one line per sampled point of the way, the dark ones and those that look out marked.
 read -r dark points outside < <(sed -nE 's/^sparks in view: .* ([0-9]+) dark of ([0-9]+) points .* ([0-9]+) with the outside ahead$/\1 \2 \3/p' "$work/report")
@@ -67,6 +67,7 @@ done
 # The README table: a header, its rule and one row per shipped level.
 "$bin/levelinspect" -table "$src/data" > "$work/table" || fail "table exit $?"
 [ "$(wc -l < "$work/table")" -eq 9 ] || fail "table has $(wc -l < "$work/table") lines"
+grep -q '| sparks at start | sparks north | sparks median |' "$work/table" || fail "table header: sparks looking north"
 grep -q '^| level_so | ' "$work/table" || fail "table row for level_so"
 
 [ $failures -eq 0 ] && echo "all tool checks passed"

@@ -130,7 +130,8 @@ std::string report(const Figures& f, C3_tpl<float> start) {
       << fixed(100 * f.landing.visible_share(), 1) << " % visible, " << fixed(100 * f.landing.near_share(), 1)
       << " % within 10 units of the way out, " << fixed(100 * f.landing.seen_share(), 1)
       << " % in sight of the start\n";
-  out << "sparks in view: " << fixed(f.sparks.start, 0) << " at the start (best axis), median "
+  out << "sparks in view: " << fixed(f.sparks.start, 0) << " at the start (best axis), "
+      << fixed(f.sparks.north, 0) << " looking north as the level begins, median "
       << fixed(f.sparks.median, 0) << " along the way out, " << f.sparks.dark << " dark of "
       << f.sparks.counted << " points (" << fixed(100 * f.sparks.dark_share(), 0) << " %), "
       << f.sparks.views.size() - static_cast<size_t>(f.sparks.counted) << " with the outside ahead\n";
@@ -171,8 +172,8 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 
 std::string table_header() {
   return "| level | idea | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | in sight "
-         "% | sparks at start | sparks median | dark % | bytes |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
+         "% | sparks at start | sparks north | sparks median | dark % | bytes |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes) {
@@ -183,7 +184,7 @@ std::string table_row(const std::string& name, const std::string& idea, const Fi
       << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | " << f.blind << " | "
       << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1) << " | "
       << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "
-      << fixed(f.sparks.median, 0) << " | " << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes
+      << fixed(f.sparks.north, 0) << " | " << fixed(f.sparks.median, 0) << " | " << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes
       << " |";
   return out.str();
 }

@@ -132,6 +132,7 @@ SparkFigures measure_sparks(const Voxels& cells, const SparkStore& store, C3_tpl
   const C3_tpl<float> axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const C3_tpl<float>& axis : axes)
     f.start = std::max(f.start, sparks_in_view(cells, store, start, axis));
+  f.north = sparks_in_view(cells, store, start, {0, 0, -1});
   if (!way.found) return f;
   f.views = way_views(cells, way.path);
   std::vector<float> counted;

@@ -65,6 +65,7 @@ std::vector<WayView> way_views(const Voxels& cells, const std::vector<C3_tpl<flo
 
 struct SparkFigures {
   float start = 0;  // at the start, the best of the six axis directions
+  float north = 0;  // at the start looking north (-z), the view a level begins with
   std::vector<WayView> views;
   int counted = 0;  // views without the outside straight ahead
   int dark = 0;     // of those, the ones below dark_below
