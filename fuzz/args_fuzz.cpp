@@ -24,6 +24,9 @@ const std::string usage_tail =
 std::string help_tail() {
   return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 "
          "(default 20)\n"
+         "  -record file    play, and write the run to file\n"
+         "  -playdemo file  play the run in file back in the window\n"
+         "  -timedemo file  play it back as fast as frames are drawn, then print the speed\n"
          "Settings kept between runs ('r', 'v', -sensitivity): " +
          drennik::Userfiles::config("settings") +
          "\nBest time of each cleared level: " + drennik::Userfiles::data("times") + "\n";
@@ -67,16 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 1: {
       // A value is missing after the last argument, an argument is not known, a size is out of
-      // range or a sensitivity is no number the game takes: exactly one of these.
+      // range, a sensitivity is no number the game takes or a second recorded run is asked for:
+      // exactly one of these.
       const bool missing = text.rfind("Argument missing for -", 0) == 0;
       const std::string usage = "Usage: drennik" + usage_tail;
       const bool unknown = text.rfind(usage + "Unrecognized argument ", 0) == 0;
       const bool size = text.rfind(usage + "Size out of range for -", 0) == 0;
       const bool sensitivity = text.rfind(usage + "Bad value for -sensitivity: ", 0) == 0;
-      if (missing + unknown + size + sensitivity != 1) std::abort();
+      const bool two_demos = text == "Only one of -record, -playdemo and -timedemo\n";
+      if (missing + unknown + size + sensitivity + two_demos != 1) std::abort();
       if (missing && text != "Argument missing for " + words.back() + " \n") std::abort();
       if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir" &&
-          words.back() != "-sensitivity")
+          words.back() != "-sensitivity" && words.back() != "-record" && words.back() != "-playdemo" &&
+          words.back() != "-timedemo")
         std::abort();
       if (sensitivity && !ends_with(text, " (degrees per 100 pixels, over 0 up to 1000)\n")) std::abort();
       if (!ends_with(text, "\n")) std::abort();
