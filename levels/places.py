@@ -7,8 +7,10 @@
 # between them. The grid's step is the edge of one of the tree's blocks, so every such block holds
 # the same piece of wall: every wall is one leaf thick and all its leaves are one size, the detector's
 # particles spread evenly on it and it reads as one plane. Each level stays in the eighth of the cube
-# its start lies in (the grid's origin is chosen so) and the rest of the cube is empty, so every
-# descent of the detector comes down onto the walls the player flies between.
+# its start lies in, or in two where the start lies near that eighth's edge (the grid's origin is
+# chosen so), and the rest of the cube is empty, so every descent of the detector comes down onto the
+# walls the player flies between. Every level begins looking north, so from the third on the way's
+# first leg runs north: a corridor ahead fills that first view, a wall 5 units ahead would not.
 # Level 2 uses cells of 0.625 units (places 5 units apart, a tube 4.4 units inside); levels 3 to 6 cells
 # of 1.25 units (places 10 units apart, corridors 8.75 units inside), which the view takes in better.
 # Level 1 is a room of its own boxes.
@@ -129,34 +131,34 @@ def corridors(name, comment, start, origin, at, way, out, blind):
 
 
 def level_stair():
-    return corridors("level_stair", ["two storeys of corridors 10 units wide: south and west along the lower one,",
-                                     "up a stairwell at its west end and out of the upper storey's west door; the",
+    return corridors("level_stair", ["two storeys of corridors 10 units wide: north and west along the lower one,",
+                                     "up a stairwell at its west end and out of the upper storey's south end; the",
                                      "stairwell goes on up to a blind storey."],
-                     ("31.4259", "51.8435", "46.8324"), (7, 2, 0), (2, 4, 4), "SSWWU", "W",
-                     [((0, 5, 6), "U")])
+                     ("31.4259", "51.8435", "46.8324"), (3, 3, 0), (2, 4, 4), "NWWUS", "S",
+                     [((0, 5, 3), "U")])
 
 
 def level_atrium():
-    return corridors("level_atrium", ["a corridor 10 units wide on two floors: west, south, back east and up a shaft,",
-                                      "west and out of a door in the south; a blind room off each floor."],
-                     ("38.1786", "18.0645", "45.3965"), (7, 0, 0), (2, 1, 4), "WWSEUWS", "S",
-                     [((1, 1, 5), "E"), ((1, 2, 5), "E")])
+    return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, back east and up a",
+                                      "shaft, west and out of a door in the south; a blind room off each floor."],
+                     ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWWSEUW", "S",
+                     [((1, 1, 3), "N"), ((1, 2, 4), "E")])
 
 
 def level_rooms():
     return corridors("level_rooms", ["rooms 10 units square joined by open sides: a tour round the start room in",
-                                     "the middle of the floor, east, south, west, north and east again to a door in",
-                                     "the north; a blind room off it, another on the floor above."],
-                     ("16.2624", "15.1276", "14.3564"), (0, 0, 0), (1, 1, 1), "ESWWNNE", "N",
-                     [((2, 1, 1), "N"), ((0, 1, 2), "U")])
+                                     "the middle of the floor, north, east, south, west and out of a door in the",
+                                     "north of its last room, beside the start room; a blind room above the tour."],
+                     ("16.2624", "15.1276", "14.3564"), (2, 0, 0), (1, 1, 1), "NESSWW", "N",
+                     [((1, 1, 2), "U")])
 
 
 def level_so():
     return corridors("level_so", ["the last one: a corridor 10 units wide winding through three floors of a block",
                                   "of three by three places, out of a door in its south side; three blind",
                                   "passages off it."],
-                     ("36.9157", "63.5921", "68.64"), (7, 0, 0), (2, 6, 6), "WNWNDSSU", "S",
-                     [((1, 6, 5), "N"), ((0, 5, 4), "D"), ((0, 5, 6), "D")])
+                     ("36.9157", "63.5921", "68.64"), (6, 0, 0), (2, 6, 6), "NWNWDSSU", "S",
+                     [((2, 6, 5), "N"), ((0, 5, 4), "D"), ((0, 5, 6), "D")])
 
 
 LEVELS = {"level_easy1": level_easy1, "level_easy2": level_easy2, "level_stair": level_stair,

@@ -87,12 +87,16 @@ TEST(ShippedLevels, ParticlesShowTheWalls) {
 }
 
 // What the player sees: sparks on the walls round the start in the best of the six axis directions,
-// and along the way out enough of them in most views to steer by.
+// in the first frame, looking north as every level begins, and along the way out enough of them in
+// most views to steer by. (The first level's room shows its north wall 7.5 units ahead: 29 here,
+// twice that in the real game, and its door lies east, where the best view looks.)
 TEST(ShippedLevels, SparksInViewFromTheStartAndAllAlongTheWayOut) {
-  for (const Measured& m : measured()) {
+  for (size_t i = 0; i < measured().size(); ++i) {
+    const Measured& m = measured()[i];
     SCOPED_TRACE(m.file);
     const levelkit::SparkFigures& s = m.figures.sparks;
     EXPECT_GE(s.start, 60.0f);
+    EXPECT_GE(s.north, i == 0 ? 25.0f : 30.0f);
     EXPECT_GE(s.median, 30.0f);
     // A way sampled every 2 units over more than 40 units, at most one point in four dark.
     ASSERT_GE(s.counted, 8);
