@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+# Always an X server of its own, with the pointer where a fresh server puts it: the same files for
+# everyone who runs this.
+if [ -z "${DRENNIK_DEMOS_OWN_DISPLAY:-}" ]; then
+  exec env DRENNIK_DEMOS_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
