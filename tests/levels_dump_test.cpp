@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "dir_listing.h"
+#include "file_bytes.h"
 #include "levelkit/compile.h"
 #include "levelkit/dump.h"
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
+
+using testdir::write_file;
 
 namespace {
 
@@ -37,11 +40,6 @@ std::string binary_dir() {
 std::string bytes_of(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::string& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 long solid_lines(const std::string& source) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "present/particles.h"
 #include "shell/demo.h"
 #include "shell/demo_state.h"
@@ -20,20 +21,10 @@ using drennik::Demopass;
 using drennik::Demowriter;
 using drennik::Particle;
 using drennik::Particles;
+using testdir::read_file;
+using testdir::write_file;
 
 namespace {
-
-std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 class DemoFile : public ::testing::Test {
  protected:

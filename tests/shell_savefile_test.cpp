@@ -2,31 +2,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "dir_listing.h"
+#include "file_bytes.h"
 #include "shell/savefile.h"
 
 namespace drennik {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Entries of the directory other than . and .., so a stray fresh file shows.
-int entries(const std::string& dir) {
-  const std::string command = "ls -A '" + dir + "' | wc -l";
-  FILE* list = popen(command.c_str(), "r");
-  int count = -1;
-  if (list != nullptr && fscanf(list, "%d", &count) != 1) count = -1;
-  if (list != nullptr) pclose(list);
-  return count;
-}
+using testdir::read_file;
 
 class SavefileTest : public ::testing::Test {
  protected:
@@ -46,10 +33,10 @@ TEST_F(SavefileTest, PiecesAppearOnlyWhenFinished) {
   ASSERT_TRUE(file.open(target));
   ASSERT_TRUE(file.write("new ", 4));
   ASSERT_TRUE(file.write("run", 3));
-  EXPECT_EQ(slurp(target), "old");
+  EXPECT_EQ(read_file(target), "old");
   ASSERT_TRUE(file.finish());
-  EXPECT_EQ(slurp(target), "new run");
-  EXPECT_EQ(entries(dir), 1);
+  EXPECT_EQ(read_file(target), "new run");
+  EXPECT_EQ(testdir::listing(dir), "run");
 }
 
 TEST_F(SavefileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
@@ -58,8 +45,8 @@ TEST_F(SavefileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
     ASSERT_TRUE(file.open(target));
     ASSERT_TRUE(file.write("half", 4));
   }
-  EXPECT_EQ(slurp(target), "old");
-  EXPECT_EQ(entries(dir), 1);
+  EXPECT_EQ(read_file(target), "old");
+  EXPECT_EQ(testdir::listing(dir), "run");
 }
 
 TEST_F(SavefileTest, AMissingDirectoryFailsAtOpen) {
@@ -76,8 +63,8 @@ TEST_F(SavefileTest, ALinkAtTheTargetIsReplacedNotFollowed) {
   ASSERT_EQ(unlink(target.c_str()), 0);
   ASSERT_EQ(symlink(other.c_str(), target.c_str()), 0);
   ASSERT_TRUE(Savefile::replace(target, "mine"));
-  EXPECT_EQ(slurp(other), "keep");
-  EXPECT_EQ(slurp(target), "mine");
+  EXPECT_EQ(read_file(other), "keep");
+  EXPECT_EQ(read_file(target), "mine");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dir_listing.h"
+#include "file_bytes.h"
 #include "world/block.h"
 #include "world/map.h"
 #include "world_tree.h"
@@ -25,22 +26,12 @@
 using drennik::Block;
 using drennik::Map;
 using testdir::listing;
+using testdir::read_file;
+using testdir::write_file;
 using worldtest::describe;
 using worldtest::tree;
 
 namespace {
-
-std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::string saved_bytes(const Block& b) {
   std::ostringstream out;
