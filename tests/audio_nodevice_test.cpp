@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -88,8 +87,14 @@ ChildRun in_child(const char* driver, const char* disk_file, Body body) {
 // builds fail at different steps (SDL 1.2 over SDL 2 refuses an unknown driver when the audio part
 // starts; classic SDL only when the device is opened).
 testing::AssertionResult is_failure_line(const std::string& out) {
-  static const std::regex line("(Error SDL_InitSubSystem\\( SDL_INIT_AUDIO\\) |Error : )[^\n]*[^\n ][^\n]*\n");
-  if (std::regex_match(out, line)) return testing::AssertionSuccess();
+  for (const std::string prefix : {"Error SDL_InitSubSystem( SDL_INIT_AUDIO) ", "Error : "}) {
+    if (out.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string reason = out.substr(prefix.size());
+    const size_t end = reason.find('\n');
+    const bool one_line = end != std::string::npos && end + 1 == reason.size();
+    if (one_line && reason.find_first_not_of(" \n") != std::string::npos)
+      return testing::AssertionSuccess();
+  }
   return testing::AssertionFailure() << "not the game's failure line and SDL's reason: [" << out << "]";
 }
 
