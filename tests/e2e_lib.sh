@@ -9,8 +9,7 @@ binary=$bin/$e2e_binary
 
 # Every run of a script gets an X server of its own, so no other window takes the keys and clicks.
 if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
-  exec env DRENNIK_E2E_OWN_DISPLAY=1 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
-    bash "$0"
+  exec env DRENNIK_E2E_OWN_DISPLAY=1 bash "$src/tests/own_display.sh" bash "$0"
 fi
 
 work=$(mktemp -d "/tmp/drennik_${e2e_name}_XXXXXX")

@@ -182,7 +182,7 @@ check_installed_game_runs() {
   local exe=$1 datadir=$2 work out
   work=$(mktemp -d /tmp/drennik-start.XXXXXX)
   out=$work.log
-  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$this_script" --play "$exe" "$work" "$out"
+  bash "$src/tests/own_display.sh" bash "$this_script" --play "$exe" "$work" "$out"
   if [ "$(cat "$out.window" 2>/dev/null)" = "no window" ]; then
     fail "$exe started from $work opened no window; stderr: $(head -5 "$out.err")"
   else

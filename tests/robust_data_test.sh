@@ -11,8 +11,7 @@ game=$bin/drennik
 [ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
 
 if [ -z "${DRENNIK_ROBUST_OWN_DISPLAY:-}" ]; then
-  exec env DRENNIK_ROBUST_OWN_DISPLAY=1 xvfb-run -a -n $((700 + RANDOM % 200)) -s "-screen 0 1024x768x24 -noreset" \
-    bash "${BASH_SOURCE[0]}" "$@"
+  exec env DRENNIK_ROBUST_OWN_DISPLAY=1 bash "$src/tests/own_display.sh" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 work=$(mktemp -d /tmp/drennik_robust_XXXXXX)
