@@ -74,19 +74,26 @@ start_game() {
   wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
   [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window$(game_state)"; return 1; }
   # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
-  # On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
-  # answers it, and in play a space is a key without a meaning.
-  # Under load the search can also catch a window that SDL replaces while it sets the mode: look
-  # again whenever the one found is gone.
+  wait_for_play && return 0
+  fail "$(basename "$run_dir"): nothing drawn$(game_state)"
+}
+
+# wait_for_play [-root]: up to 60 s until the loop draws its first frames (the red bar shows in $wid,
+# or with -root anywhere at the screen's top left, for a game on the whole screen).
+# On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
+# answers it, and in play a space is a key without a meaning.
+# Under load the search can also catch a window that SDL replaces while it sets the mode: look
+# again whenever the one found is gone.
+wait_for_play() {
   local tries
   for tries in $(seq 600); do
-    red_bar_drawn && return 0
+    red_bar_drawn "$@" && return 0
     xdotool getwindowname "$wid" >/dev/null 2>&1 ||
       wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
     [ $((tries % 30)) -eq 0 ] && key space
     sleep 0.1
   done
-  fail "$(basename "$run_dir"): nothing drawn$(game_state)"
+  return 1
 }
 
 # game_state: whether the game still runs and the last it wrote, for a failure's message.
@@ -95,7 +102,14 @@ game_state() {
   tail -3 "$run_dir/out" "$run_dir/err" 2>/dev/null | grep -v XGetInputFocus
 }
 
-# red_bar_drawn: the time gauge's red shows at the left of its place.
+# red_bar_drawn [-root]: the time gauge's red shows at the left of its place in $wid, or with -root
+# anywhere in the screen's top left quarter (a full screen may hold the picture in a black frame).
 red_bar_drawn() {
+  if [ "${1:-}" = -root ]; then
+    # grep -c reads to the end: grep -q would stop the pipe early, which pipefail takes as a failure.
+    [ "$(xwd -root -silent 2>/dev/null | convert xwd:- -crop 50%x50%+0+0 +repage -unique-colors txt:- 2>/dev/null |
+      grep -c '(250,0,0)')" -ge 1 ]
+    return
+  fi
   [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
 }

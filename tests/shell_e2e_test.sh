@@ -21,7 +21,13 @@ launch() {
   mkdir -p "$run_dir"
   (cd "$run_dir" && exec "$game" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  # A search can end early on a window that SDL replaces while it sets the mode: search again.
+  wid=""
+  for _ in $(seq 300); do
+    wid=$(xdotool search --name '^drennik$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
   [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
 }
 
@@ -234,6 +240,8 @@ done
 window_manager_on
 launch fullscreen -fullscreen -noaudio
 wait_for full_screen_is 1 || fail "-fullscreen: not on the whole screen"
+# The key must reach the loop, not a question of the speed test on a loaded machine.
+wait_for_play -root || fail "-fullscreen: nothing drawn$(game_state)"
 key f
 wait_for full_screen_is 0 || fail "-fullscreen, then f: still on the whole screen"
 close_window
