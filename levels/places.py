@@ -146,11 +146,13 @@ def level_atrium():
 
 
 def level_rooms():
-    return corridors("level_rooms", ["rooms 10 units square joined by open sides: a tour round the start room in",
-                                     "the middle of the floor, north, east, south, west and out of a door in the",
-                                     "north of its last room, beside the start room; a blind room above the tour."],
-                     ("16.2624", "15.1276", "14.3564"), (2, 0, 0), (1, 1, 1), "NESSWW", "N",
-                     [((1, 1, 2), "U")])
+    return corridors("level_rooms", ["rooms 10 units square joined by open sides: a tour of seven of the eight rooms",
+                                     "round the start room in the middle of the floor, north, west, south twice,",
+                                     "east twice and north into the room beside the start room, out of a hole in",
+                                     "its ceiling; a blind room above the start room and one below the tour's",
+                                     "south-east corner."],
+                     ("16.2624", "15.1276", "14.3564"), (2, 1, 2), (1, 1, 1), "NWSSEEN", "U",
+                     [((1, 1, 1), "U"), ((2, 1, 2), "D")])
 
 
 def level_so():

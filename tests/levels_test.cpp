@@ -126,6 +126,15 @@ TEST(ShippedLevels, FirstIsQuickestLastIsLongestOrMostWinding) {
   EXPECT_TRUE(longest || most_winding);
 }
 
+// Each level asks more than the one before it: a longer way out and no fewer blind passages.
+TEST(ShippedLevels, EachLevelIsLongerWithNoFewerBlindPassagesThanTheOneBefore) {
+  const auto& all = measured();
+  for (size_t i = 1; i < all.size(); ++i) {
+    EXPECT_GT(all[i].figures.way.length, all[i - 1].figures.way.length) << all[i].file;
+    EXPECT_GE(all[i].figures.blind, all[i - 1].figures.blind) << all[i].file;
+  }
+}
+
 // Loads each of the six levels as the game does and hands over the map and its way out.
 template <typename Check>
 void each_way_out(Check check) {
