@@ -16,6 +16,7 @@
 #include "present/particles.h"
 #include "shell/config.h"
 #include "shell/demo_run.h"
+#include "shell/lost_display.h"
 #include "shell/main.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -213,6 +214,7 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
     std::cerr << "SDL_SetVideoMode error" << std::endl;
     return 1;
   }
+  end_on_lost_display();
 
   progress("Uploading Font. ");
   Font_ogl::genlist();

@@ -1,0 +1,23 @@
+// lost_display.cpp: the X input/output error handler that ends the game when its display is gone.
+#include "shell/lost_display.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace drennik {
+
+namespace {
+
+int display_lost(Display*) {
+  std::cout.flush();
+  std::cerr << "Error : lost the connection to the display" << std::endl;
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void end_on_lost_display() { XSetIOErrorHandler(display_lost); }
+
+}  // namespace drennik
