@@ -142,7 +142,7 @@ def level_atrium():
     return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, back east and up a",
                                       "shaft, west and out of a door in the south; a blind room off each floor."],
                      ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWWSEUW", "S",
-                     [((1, 1, 3), "N"), ((1, 2, 4), "E")])
+                     [((0, 1, 4), "S"), ((1, 2, 4), "E")])
 
 
 def level_rooms():
