@@ -7,11 +7,12 @@ bin=${DRENNIK_BINARY_DIR:-$src/build}
 game=$bin/drennik
 [ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
 
+source "$src/tests/x_server.sh"
 work=$(mktemp -d /tmp/drennik_display_lost_XXXXXX)
-server="" pid=""
+x_server="" pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$x_server" ] && kill "$x_server" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,14 +23,7 @@ fail() {
 }
 
 # A server of the test's own, which it can take away.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=:$(tr -dc 0-9 <"$work/display")
-[ "$DISPLAY" != ":" ] || { echo "FAIL: Xvfb gave no display"; exit 1; }
+start_x_server || { echo "FAIL: no X server"; exit 1; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
   exec "$game" -noaudio >"$work/out" 2>"$work/err" </dev/null) &
@@ -37,9 +31,9 @@ pid=$!
 timeout 60 xdotool search --sync --name '^drennik$' >/dev/null 2>&1 || fail "no window"
 # A moment of play, so that the loop draws into the window.
 sleep 1
-kill "$server"
-wait "$server" 2>/dev/null
-server=""
+kill "$x_server"
+wait "$x_server" 2>/dev/null
+x_server=""
 
 ended=""
 for _ in $(seq 200); do
