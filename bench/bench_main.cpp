@@ -9,9 +9,9 @@
 
 #include "bench_window.h"
 #include "present/particles.h"
-#include "shell/config.h"
-#include "shell/main.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "app/main.h"
+#include "base/tweak.h"
 #include "world/cube.h"
 #include "world/map.h"
 

@@ -10,7 +10,7 @@
 #include "bench_window.h"
 #include "present/part.h"
 #include "present/particles.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/frustum.h"
 #include "world/map.h"
 

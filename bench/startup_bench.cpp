@@ -19,8 +19,8 @@
 #include "game/game.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
-#include "shell/main.h"
-#include "shell/main_loop.h"
+#include "app/main.h"
+#include "app/main_loop.h"
 #include "world/cube.h"
 #include "world/map.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/random.h"
+#include "base/random.h"
 #include "world/block.h"
 #include "world/map.h"
 

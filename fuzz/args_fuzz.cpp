@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/main.h"
-#include "shell/userfiles.h"
+#include "app/main.h"
+#include "base/userfiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/entity.h"
 #include "game/position.h"
-#include "game/quaternion.h"
+#include "math/quaternion.h"
 #include "gl_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "gl_fixture.h"
 #include "levelkit/wayout.h"
 #include "present/particle_cells.h"
-#include "shell/playclock.h"
-#include "shell/random.h"
+#include "base/playclock.h"
+#include "base/random.h"
 #include "world/frustum.h"
 #include "world_view.h"
 

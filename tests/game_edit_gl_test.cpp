@@ -12,7 +12,7 @@
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 
 namespace drennik {

@@ -5,7 +5,7 @@
 
 #include "game/container.h"
 #include "game/entity.h"
-#include "shell/config.h"
+#include "base/config.h"
 
 namespace drennik {
 namespace {

@@ -14,8 +14,8 @@
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "shell/config.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 
 namespace drennik {

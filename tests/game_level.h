@@ -11,7 +11,7 @@
 #include "game/game.h"
 #include "gl_fixture.h"
 #include "present/particles.h"
-#include "shell/main.h"
+#include "app/main.h"
 #include "world/cube.h"
 #include "world/map.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/position.h"
-#include "game/quaternion.h"
+#include "math/quaternion.h"
 
 namespace {
 

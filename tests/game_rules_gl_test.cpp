@@ -15,7 +15,7 @@
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "shell/random.h"
+#include "base/random.h"
 #include "shell/util.h"
 
 namespace drennik {

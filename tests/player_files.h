@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/config.h"
+#include "base/config.h"
 
 namespace playerfiles {
 

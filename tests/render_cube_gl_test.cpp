@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/cube.h"
 
 namespace {

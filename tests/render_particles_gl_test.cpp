@@ -13,8 +13,8 @@
 #include "gl_fixture.h"
 #include "present/part.h"
 #include "present/particles.h"
-#include "shell/random.h"
-#include "shell/tweak.h"
+#include "base/random.h"
+#include "base/tweak.h"
 #include "world/frustum.h"
 
 // Counts every allocation through operator new in this program, to catch a frame that allocates.

@@ -8,7 +8,7 @@
 #include "gl_fixture.h"
 #include "present/particle_cells.h"
 #include "present/particles.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/map.h"
 #include "world_tree.h"
 #include "world_view.h"

@@ -11,8 +11,8 @@
 
 #include "player_files.h"
 #include "present/cleared_time.h"
-#include "shell/best_times.h"
-#include "shell/config.h"
+#include "app/best_times.h"
+#include "base/config.h"
 
 using drennik::Besttimes;
 using drennik::Clearedtime;

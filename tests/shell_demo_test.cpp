@@ -11,9 +11,9 @@
 
 #include "file_bytes.h"
 #include "present/particles.h"
-#include "shell/demo.h"
-#include "shell/demo_state.h"
-#include "shell/demo_writer.h"
+#include "app/demo/demo.h"
+#include "app/demo/demo_state.h"
+#include "app/demo/demo_writer.h"
 
 using drennik::Demo;
 using drennik::Demoevent;

@@ -10,8 +10,8 @@
 
 #include "audio/audio.h"
 #include "game/game.h"
-#include "shell/playclock.h"
-#include "shell/tweak.h"
+#include "base/playclock.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 #include "shell_events.h"
 #include "shell_loop.h"

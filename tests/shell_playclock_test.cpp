@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "present/particles.h"
-#include "shell/playclock.h"
+#include "base/playclock.h"
 
 namespace {
 

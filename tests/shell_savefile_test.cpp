@@ -8,7 +8,7 @@
 
 #include "dir_listing.h"
 #include "file_bytes.h"
-#include "shell/savefile.h"
+#include "base/savefile.h"
 
 namespace drennik {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "player_files.h"
-#include "shell/config.h"
-#include "shell/settings_file.h"
+#include "base/config.h"
+#include "app/settings_file.h"
 
 using drennik::Config;
 using drennik::Settingsfile;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gl_fixture.h"
-#include "shell/config.h"
-#include "shell/main.h"
+#include "base/config.h"
+#include "app/main.h"
 #include "shell_events.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <numeric>
 #include <sstream>
 
-#include "shell/config.h"
-#include "shell/random.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "base/random.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 
 using drennik::Config;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "gl_fixture.h"
-#include "present/energy.h"
-#include "present/timeleft.h"
-#include "shell/tweak.h"
+#include "game/energy.h"
+#include "game/timeleft.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 #include "text_frame.h"
 

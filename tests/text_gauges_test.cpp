@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "present/energy.h"
-#include "present/interval.h"
-#include "present/timeleft.h"
-#include "shell/tweak.h"
+#include "game/energy.h"
+#include "game/interval.h"
+#include "game/timeleft.h"
+#include "base/tweak.h"
 
 namespace drennik {
 namespace {

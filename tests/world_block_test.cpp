@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/random.h"
+#include "base/random.h"
 #include "world/block.h"
 #include "world/blockaddress.h"
 #include "world_tree.h"

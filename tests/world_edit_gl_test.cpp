@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gl_fixture.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/block.h"
 #include "world/map.h"
 #include "world_tree.h"

@@ -14,11 +14,11 @@
 #include "game/game.h"
 #include "levelkit/steer.h"
 #include "levelkit/wayout.h"
-#include "shell/config.h"
-#include "shell/demo_run.h"
-#include "shell/main.h"
-#include "shell/main_loop.h"
-#include "shell/playclock.h"
+#include "base/config.h"
+#include "app/demo/demo_run.h"
+#include "app/main.h"
+#include "app/main_loop.h"
+#include "base/playclock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
-#include "shell/read_regular.h"
+#include "base/read_regular.h"
 #include "world/map.h"
 
 namespace {

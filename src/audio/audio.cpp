@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/playclock.h"
-#include "shell/read_regular.h"
+#include "base/playclock.h"
+#include "base/read_regular.h"
 
 namespace drennik {
 

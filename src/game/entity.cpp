@@ -7,8 +7,8 @@
 
 #include "game/container.h"
 #include "game/game.h"
-#include "shell/config.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "base/tweak.h"
 
 namespace drennik {
 

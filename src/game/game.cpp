@@ -5,7 +5,7 @@
 
 #include "audio/audio.h"
 #include "present/help.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 #include "world/frustum.h"
 

@@ -7,10 +7,10 @@
 #include "game/entity.h"
 #include "game/wallcontact.h"
 #include "math/c3_tpl.h"
-#include "present/energy.h"
-#include "present/interval.h"
+#include "game/energy.h"
+#include "game/interval.h"
 #include "present/particles.h"
-#include "present/timeleft.h"
+#include "game/timeleft.h"
 #include "world/map.h"
 
 namespace drennik {

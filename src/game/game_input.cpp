@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "game/game.h"
-#include "shell/config.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 #include "world/frustum.h"
 

@@ -3,8 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "game/quaternion.h"
-#include "shell/tweak.h"
+#include "math/quaternion.h"
+#include "base/tweak.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
-#include "shell/config.h"
-#include "shell/tweak.h"
+#include "base/config.h"
+#include "base/tweak.h"
 
 namespace drennik {
 

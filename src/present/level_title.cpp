@@ -5,7 +5,7 @@
 
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
-#include "shell/config.h"
+#include "base/config.h"
 
 namespace drennik {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/cube.h"
 
 namespace drennik {

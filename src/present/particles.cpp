@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "present/part.h"
-#include "shell/playclock.h"
-#include "shell/random.h"
-#include "shell/tweak.h"
+#include "base/playclock.h"
+#include "base/random.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 #include "world/frustum.h"
 #include "world/map.h"

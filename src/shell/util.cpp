@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/config.h"
-#include "shell/savefile.h"
+#include "base/config.h"
+#include "base/savefile.h"
 
 namespace drennik {
 

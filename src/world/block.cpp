@@ -1,7 +1,7 @@
 // block.cpp: the octree node: split, merge, normalise, and the random walk down to a leaf.
 #include "world/block.h"
 
-#include "shell/random.h"
+#include "base/random.h"
 
 namespace drennik {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "math/box3_tpl.h"
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/block.h"
 
 namespace drennik {

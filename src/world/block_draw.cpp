@@ -1,7 +1,7 @@
 // block_draw.cpp: drawing the level's blocks: walked and culled leaf by leaf, or its seen faces from a list.
 #include <GL/gl.h>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/block.h"
 #include "world/cube.h"
 #include "world/frustum.h"

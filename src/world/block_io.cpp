@@ -8,8 +8,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "shell/read_regular.h"
-#include "shell/savefile.h"
+#include "base/read_regular.h"
+#include "base/savefile.h"
 #include "world/block.h"
 
 namespace drennik {

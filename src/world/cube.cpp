@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 
 namespace drennik {
 

@@ -1,7 +1,7 @@
 // map_edit.cpp: picking a block with the mouse and reshaping the tree around it, in edit mode only.
 #include <GL/gl.h>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 #include "world/map.h"
 
 namespace drennik {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "shell/read_regular.h"
-#include "shell/savefile.h"
+#include "base/read_regular.h"
+#include "base/savefile.h"
 #include "world/map.h"
 
 namespace drennik {

@@ -1,7 +1,7 @@
 // walls.cpp: a face is seen when what lies across it is not all rock; most faces in a maze are not.
 #include "world/walls.h"
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 
 namespace drennik {
 

@@ -7,7 +7,7 @@
 
 #include "levelkit/compile.h"
 #include "levelkit/wayout.h"
-#include "shell/savefile.h"
+#include "base/savefile.h"
 #include "world/block.h"
 
 namespace levelkit {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "levelkit/wayout.h"
-#include "shell/random.h"
-#include "shell/tweak.h"
+#include "base/random.h"
+#include "base/tweak.h"
 
 namespace levelkit {
 

@@ -8,7 +8,7 @@
 
 #include "levelkit/blind.h"
 #include "levelkit/compile.h"
-#include "shell/read_regular.h"
+#include "base/read_regular.h"
 #include "world/map.h"
 
 namespace levelkit {

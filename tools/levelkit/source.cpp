@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "shell/read_regular.h"
+#include "base/read_regular.h"
 
 namespace levelkit {
 

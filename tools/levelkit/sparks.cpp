@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/random.h"
-#include "shell/tweak.h"
+#include "base/random.h"
+#include "base/tweak.h"
 
 namespace levelkit {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 
 namespace levelkit {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <queue>
 
-#include "shell/tweak.h"
+#include "base/tweak.h"
 
 namespace levelkit {
 

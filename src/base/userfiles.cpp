@@ -1,12 +1,12 @@
 // userfiles.cpp: the XDG base directories, the folders made below them, and small files read whole.
-#include "shell/userfiles.h"
+#include "base/userfiles.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "shell/read_regular.h"
+#include "base/read_regular.h"
 
 namespace drennik {
 

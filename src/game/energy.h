@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "math/c3_tpl.h"
-#include "present/timeleft.h"
+#include "game/timeleft.h"
 
 namespace drennik {
 

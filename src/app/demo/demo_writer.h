@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo.h"
-#include "shell/savefile.h"
+#include "app/demo/demo.h"
+#include "base/savefile.h"
 
 namespace drennik {
 

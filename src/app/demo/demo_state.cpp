@@ -1,5 +1,5 @@
 // demo_state.cpp: the end of a run in one line; floats are printed in hexadecimal, so nothing is rounded.
-#include "shell/demo_state.h"
+#include "app/demo/demo_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // playclock.cpp: one number per frame, the wall clock less the pauses, or what a recording says.
-#include "shell/playclock.h"
+#include "base/playclock.h"
 
 namespace drennik {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "shell/demo.h"
-#include "shell/demo_writer.h"
+#include "app/demo/demo.h"
+#include "app/demo/demo_writer.h"
 
 namespace drennik {
 

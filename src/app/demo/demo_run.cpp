@@ -1,6 +1,6 @@
 // demo_run.cpp: events to lines and back, the recorded clock and ticks in place of the live ones, and
 // the verdict at the end.
-#include "shell/demo_run.h"
+#include "app/demo/demo_run.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "game/game.h"
-#include "shell/config.h"
-#include "shell/demo_state.h"
-#include "shell/main.h"
-#include "shell/playclock.h"
+#include "base/config.h"
+#include "app/demo/demo_state.h"
+#include "app/main.h"
+#include "base/playclock.h"
 
 namespace drennik {
 

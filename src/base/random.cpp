@@ -1,5 +1,5 @@
 // random.cpp: seeding and drawing from rand(), and the pairwise shuffle of amounts.
-#include "shell/random.h"
+#include "base/random.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,5 +1,5 @@
 // interval.cpp: the detector's rhythm; a late clock gets its missed firings one call at a time.
-#include "present/interval.h"
+#include "game/interval.h"
 
 namespace drennik {
 

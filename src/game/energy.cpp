@@ -1,11 +1,11 @@
 // energy.cpp: health that only ever sits between empty and full, and the flash of a bump.
-#include "present/energy.h"
+#include "game/energy.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/util.h"
 
 namespace drennik {

@@ -1,5 +1,5 @@
 // read_regular.cpp: open without waiting, look at what was opened, and only then read it.
-#include "shell/read_regular.h"
+#include "base/read_regular.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // pause.cpp: which events pause and resume play, and what a paused game lets through.
-#include "shell/pause.h"
+#include "app/pause.h"
 
-#include "shell/playclock.h"
+#include "base/playclock.h"
 #include "shell/util.h"
 
 namespace drennik {

@@ -1,5 +1,5 @@
 // demo_writer.cpp: the header at once, then the passes' lines through a buffer, the end line last.
-#include "shell/demo_writer.h"
+#include "app/demo/demo_writer.h"
 
 namespace drennik {
 

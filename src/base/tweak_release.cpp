@@ -1,4 +1,4 @@
 // tweak_release.cpp: the release tuning set; its numbers live in the header so they cost nothing.
-#include "shell/tweak_release.h"
+#include "base/tweak_release.h"
 
 void Tweak::tick() {}

@@ -1,4 +1,4 @@
 // main.cpp: SDL 1.2 on Linux has no main wrapper, so this hands straight to the game's entry.
-#include "shell/main.h"
+#include "app/main.h"
 
 int main(int argc, char** argv) { return SDL_main(argc, argv); }

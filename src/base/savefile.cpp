@@ -1,5 +1,5 @@
 // savefile.cpp: mkstemp beside the target, writes through interruptions, fsync, rename.
-#include "shell/savefile.h"
+#include "base/savefile.h"
 
 #include <errno.h>
 #include <sys/stat.h>

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "shell/config.h"
-#include "shell/main.h"
-#include "shell/settings_file.h"
-#include "shell/tweak.h"
-#include "shell/userfiles.h"
+#include "base/config.h"
+#include "app/main.h"
+#include "app/settings_file.h"
+#include "base/tweak.h"
+#include "base/userfiles.h"
 
 namespace {
 

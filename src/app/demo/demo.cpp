@@ -1,5 +1,5 @@
 // demo.cpp: the demo file's text, line by line, every number range-checked before the game sees it.
-#include "shell/demo.h"
+#include "app/demo/demo.h"
 
 #include <SDL_keysym.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/keyvalue.h"
+#include "base/keyvalue.h"
 
 namespace drennik {
 

@@ -1,5 +1,5 @@
 // keyvalue.cpp: trimming, splitting and the strict decimal numbers of the player's own files.
-#include "shell/keyvalue.h"
+#include "base/keyvalue.h"
 
 namespace drennik {
 

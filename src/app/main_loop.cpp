@@ -1,5 +1,5 @@
 // main_loop.cpp: events first, then one frame: tick, draw, next level, help, picture, swap.
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 #include <GL/gl.h>
 
@@ -10,13 +10,13 @@
 #include "present/cleared_time.h"
 #include "present/help.h"
 #include "present/level_title.h"
-#include "shell/best_times.h"
-#include "shell/config.h"
-#include "shell/demo_run.h"
-#include "shell/main.h"
-#include "shell/playclock.h"
-#include "shell/settings_file.h"
-#include "shell/tweak.h"
+#include "app/best_times.h"
+#include "base/config.h"
+#include "app/demo/demo_run.h"
+#include "app/main.h"
+#include "base/playclock.h"
+#include "app/settings_file.h"
+#include "base/tweak.h"
 #include "shell/util.h"
 
 namespace drennik {

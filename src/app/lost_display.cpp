@@ -1,5 +1,5 @@
 // lost_display.cpp: the X input/output error handler that ends the game when its display is gone.
-#include "shell/lost_display.h"
+#include "app/lost_display.h"
 
 #include <X11/Xlib.h>
 

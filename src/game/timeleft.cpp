@@ -1,5 +1,5 @@
 // timeleft.cpp: the countdown gauge and the bar both gauges draw.
-#include "present/timeleft.h"
+#include "game/timeleft.h"
 
 #include <GL/gl.h>
 

@@ -1,5 +1,5 @@
 // quaternion.cpp: axis-angle in, column-major matrix out, and the product in between.
-#include "game/quaternion.h"
+#include "math/quaternion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
 // tweak.h: the tuning scope every other file asks for its numbers.
 #pragma once
 
-#include "shell/tweak_release.h"
+#include "base/tweak_release.h"

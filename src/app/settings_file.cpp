@@ -1,14 +1,14 @@
 // settings_file.cpp: the settings file's lines, read forgivingly and written plainly.
-#include "shell/settings_file.h"
+#include "app/settings_file.h"
 
 #include <cstdint>
 #include <sstream>
 
-#include "shell/config.h"
-#include "shell/keyvalue.h"
-#include "shell/savefile.h"
-#include "shell/tweak.h"
-#include "shell/userfiles.h"
+#include "base/config.h"
+#include "base/keyvalue.h"
+#include "base/savefile.h"
+#include "base/tweak.h"
+#include "base/userfiles.h"
 
 namespace drennik {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/pause.h"
+#include "app/pause.h"
 
 namespace drennik {
 

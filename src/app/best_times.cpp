@@ -1,14 +1,14 @@
 // best_times.cpp: the times file read strictly, written plainly, and one clear weighed against it.
-#include "shell/best_times.h"
+#include "app/best_times.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 
-#include "shell/config.h"
-#include "shell/keyvalue.h"
-#include "shell/savefile.h"
-#include "shell/userfiles.h"
+#include "base/config.h"
+#include "base/keyvalue.h"
+#include "base/savefile.h"
+#include "base/userfiles.h"
 
 namespace drennik {
 

@@ -1,5 +1,5 @@
 // config.cpp: mouse inversion and sensitivity, recording and the window size, kept for the whole run.
-#include "shell/config.h"
+#include "base/config.h"
 
 namespace drennik {
 
