@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/main.h"
+#include "base/config.h"
+#include "base/tweak.h"
 #include "bench_window.h"
 #include "present/particles.h"
-#include "base/config.h"
-#include "app/main.h"
-#include "base/tweak.h"
 #include "world/cube.h"
 #include "world/map.h"
 

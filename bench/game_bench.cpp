@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "bench_window.h"
-#include "game/game.h"
-#include "present/particles.h"
 #include "base/playclock.h"
 #include "base/random.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "bench_window.h"
+#include "game/game.h"
+#include "present/particles.h"
+#include "present/screenshot.h"
 #include "world/frustum.h"
 #include "world/map.h"
 #include "world/walls.h"
@@ -229,7 +229,6 @@ void BM_GameWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_GameWalls)->DenseRange(1, 6)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 // The picture written the plain way, for comparison: made as the game makes it, then written
 // straight to the name (which follows a link and replaces whatever is there).
 void plain_picture(int w, int h, const std::string& name) {
@@ -262,7 +261,8 @@ void BM_RecordingFrame(benchmark::State& state) {
   for (auto _ : state) {
     play_frame(*game);
     if (how == 1) {
-      if (::chdir(dir.c_str()) != 0 || drennik::record_screenshot(width, height, 0) != 1 || ::chdir("..") != 0) {
+      if (::chdir(dir.c_str()) != 0 || drennik::record_screenshot(width, height, 0) != 1 ||
+          ::chdir("..") != 0) {
         state.SkipWithError("the picture was not written");
         break;
       }
@@ -278,6 +278,10 @@ void BM_RecordingFrame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RecordingFrame)->DenseRange(0, 2)->ArgName("recorded")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordingFrame)
+    ->DenseRange(0, 2)
+    ->ArgName("recorded")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

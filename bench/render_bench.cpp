@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/tweak.h"
 #include "bench_window.h"
 #include "present/part.h"
 #include "present/particles.h"
-#include "base/tweak.h"
 #include "world/frustum.h"
 #include "world/map.h"
 

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/main.h"
+#include "base/playclock.h"
+#include "base/random.h"
+#include "base/tweak.h"
 #include "bench_window.h"
 #include "game/game.h"
 #include "levelkit/compile.h"
@@ -18,10 +22,6 @@
 #include "levelkit/sparks.h"
 #include "present/part.h"
 #include "present/particles.h"
-#include "app/main.h"
-#include "base/playclock.h"
-#include "base/random.h"
-#include "base/tweak.h"
 #include "world/frustum.h"
 #include "world/map.h"
 

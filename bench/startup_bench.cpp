@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main.h"
+#include "app/main_loop.h"
 #include "bench_window.h"
 #include "game/game.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
-#include "app/main.h"
-#include "app/main_loop.h"
 #include "world/cube.h"
 #include "world/map.h"
 

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/mouse_grab.h"
+#include "math/c3_format.h"
 #include "game_level.h"
 #include "gl_fixture.h"
 #include "levelkit/steer.h"
 #include "levelkit/wayout.h"
-#include "shell/util.h"
 
 namespace drennik {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "game/entity.h"
 #include "game/position.h"
-#include "math/quaternion.h"
 #include "gl_fixture.h"
+#include "math/quaternion.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/mouse_grab.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "shell/util.h"
 
 namespace drennik {
 namespace {

@@ -9,13 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include "base/playclock.h"
+#include "base/random.h"
 #include "game/game.h"
 #include "game_level.h"
 #include "gl_fixture.h"
 #include "levelkit/wayout.h"
 #include "present/particle_cells.h"
-#include "base/playclock.h"
-#include "base/random.h"
 #include "world/frustum.h"
 #include "world_view.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/tweak.h"
 #include "game/game.h"
+#include "game/mouse_grab.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "base/tweak.h"
-#include "shell/util.h"
 
 namespace drennik {
 namespace {

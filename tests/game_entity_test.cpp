@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "base/config.h"
 #include "game/container.h"
 #include "game/entity.h"
-#include "base/config.h"
 
 namespace drennik {
 namespace {

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
-#include "game_level.h"
-#include "gl_fixture.h"
 #include "base/config.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/game.h"
+#include "game/mouse_grab.h"
+#include "game_level.h"
+#include "gl_fixture.h"
 
 namespace drennik {
 namespace {

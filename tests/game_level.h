@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main.h"
 #include "game/game.h"
 #include "gl_fixture.h"
 #include "present/particles.h"
-#include "app/main.h"
 #include "world/cube.h"
 #include "world/map.h"
 

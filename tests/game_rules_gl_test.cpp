@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/random.h"
 #include "game/game.h"
+#include "game/mouse_grab.h"
+#include "math/c3_format.h"
 #include "game_level.h"
 #include "gl_fixture.h"
-#include "base/random.h"
-#include "shell/util.h"
 
 namespace drennik {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gl_fixture.h"
 #include "base/tweak.h"
+#include "gl_fixture.h"
 #include "world/cube.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <new>
 #include <vector>
 
+#include "base/random.h"
+#include "base/tweak.h"
 #include "gl_fixture.h"
 #include "present/part.h"
 #include "present/particles.h"
-#include "base/random.h"
-#include "base/tweak.h"
 #include "world/frustum.h"
 
 // Counts every allocation through operator new in this program, to catch a frame that allocates.

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "base/tweak.h"
 #include "gl_fixture.h"
 #include "present/particle_cells.h"
 #include "present/particles.h"
-#include "base/tweak.h"
 #include "world/map.h"
 #include "world_tree.h"
 #include "world_view.h"
@@ -128,11 +128,12 @@ TEST_F(ParticlesAmongWalls, ParticlesBehindAWallAreCulledNotDrawn) {
   } cases[] = {
       {false, fewest, fewest + 2, 0},
       {true, fewest, 2, fewest},
-      {true, fewest - 2, 2, fewest - 2},           // just enough in view to ask
-      {true, fewest - 3, fewest - 1, 0},           // one too few: all drawn
+      {true, fewest - 2, 2, fewest - 2},  // just enough in view to ask
+      {true, fewest - 3, fewest - 1, 0},  // one too few: all drawn
   };
   for (const Case& c : cases) {
-    const std::string name = "queries " + std::to_string(c.queries) + ", " + std::to_string(c.hidden) + " behind";
+    const std::string name =
+        "queries " + std::to_string(c.queries) + ", " + std::to_string(c.hidden) + " behind";
     Particlecells::use_queries(c.queries);
     Particles store;
     for (unsigned i = 0; i < c.hidden; ++i)

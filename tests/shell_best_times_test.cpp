@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "player_files.h"
-#include "present/cleared_time.h"
 #include "app/best_times.h"
 #include "base/config.h"
+#include "player_files.h"
+#include "present/cleared_time.h"
 
 using drennik::Besttimes;
 using drennik::Clearedtime;

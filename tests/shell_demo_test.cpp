@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "file_bytes.h"
-#include "present/particles.h"
 #include "app/demo/demo.h"
 #include "app/demo/demo_state.h"
 #include "app/demo/demo_writer.h"
+#include "file_bytes.h"
+#include "present/particles.h"
 
 using drennik::Demo;
 using drennik::Demoevent;
@@ -168,16 +168,21 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"a field out of order", "drennik demo 1\ngame 1.1\nseed 3\n", "line 3: no readable level"},
       {"level out of range", "drennik demo 1\ngame 1.1\nlevel 100\n", "line 3: no readable level"},
       {"level 0", "drennik demo 1\ngame 1.1\nlevel 0\n", "line 3: no readable level"},
-      {"seed past 32 bits", "drennik demo 1\ngame 1.1\nlevel 1\nseed 4294967296\n", "line 4: no readable seed"},
+      {"seed past 32 bits", "drennik demo 1\ngame 1.1\nlevel 1\nseed 4294967296\n",
+       "line 4: no readable seed"},
       {"window without a height", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640\n",
        "line 5: no readable window"},
-      {"sensitivity of nothing", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 0\n",
+      {"sensitivity of nothing",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 0\n",
        "line 7: no readable sensitivity"},
-      {"sensitivity past 1000", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 1000.001\n",
+      {"sensitivity past 1000",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 1000.001\n",
        "line 7: no readable sensitivity"},
-      {"sensitivity written two ways", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 12.50\n",
+      {"sensitivity written two ways",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 12.50\n",
        "line 7: no readable sensitivity"},
-      {"sensitivity a word", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
+      {"sensitivity a word",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
        "line 7: no readable sensitivity"},
       {"nothing after the header", head, "cut off before its end line"},
       {"cut off inside a line", head + "f 16 16", "cut off before its end line"},

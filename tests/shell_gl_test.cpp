@@ -10,7 +10,8 @@
 #include <string>
 
 #include "gl_fixture.h"
-#include "shell/util.h"
+#include "present/overlay.h"
+#include "present/screenshot.h"
 
 using namespace drennik;
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main.h"
+#include "app/main_loop.h"
+#include "base/config.h"
+#include "base/playclock.h"
 #include "game/game.h"
 #include "gl_fixture.h"
 #include "player_files.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
-#include "base/config.h"
-#include "app/main.h"
-#include "app/main_loop.h"
-#include "base/playclock.h"
 #include "shell_events.h"
 #include "world/cube.h"
 #include "world/map.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "game/game.h"
 #include "base/playclock.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/game.h"
+#include "game/mouse_grab.h"
 #include "shell_events.h"
 #include "shell_loop.h"
 
@@ -98,8 +98,8 @@ class Paused : public Loop {
 
   Seen seen() const {
     const drennik::Game& game = *loop->game();
-    Seen s{game.get_elapsed(),      game.get_time().percent(),   game.get_energy().get_value(),
-           game.get_level(),        game.get_particles().size(), {},
+    Seen s{game.get_elapsed(),  game.get_time().percent(),   game.get_energy().get_value(),
+           game.get_level(),    game.get_particles().size(), {},
            loop->help_ms_left()};
     for (const drennik::Particle& p : game.get_particles().list())
       s.ages.push_back(drennik::Playclock::now() - p.birth);

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "present/particles.h"
 #include "base/playclock.h"
+#include "present/particles.h"
 
 namespace {
 

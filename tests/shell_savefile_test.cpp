@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/savefile.h"
 #include "dir_listing.h"
 #include "file_bytes.h"
-#include "base/savefile.h"
 
 namespace drennik {
 namespace {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "player_files.h"
-#include "base/config.h"
 #include "app/settings_file.h"
+#include "base/config.h"
+#include "player_files.h"
 
 using drennik::Config;
 using drennik::Settingsfile;

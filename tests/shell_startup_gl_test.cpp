@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gl_fixture.h"
-#include "base/config.h"
 #include "app/main.h"
+#include "base/config.h"
+#include "gl_fixture.h"
 #include "shell_events.h"
 
 namespace {

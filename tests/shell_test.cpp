@@ -8,7 +8,8 @@
 #include "base/config.h"
 #include "base/random.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "math/c3_format.h"
+#include "math/colour_blend.h"
 
 using drennik::Config;
 using drennik::interpolate;
@@ -47,10 +48,10 @@ TEST(Interpolate, TruncatesEachComponentTowardZero) {
   } cases[] = {
       {{255, 255, 255}, {0, 0, 0}, 100, 50, {128, 128, 128}},  // 255 - 127.5 -> 128
       {{0, 0, 0}, {255, 255, 255}, 100, 50, {127, 127, 127}},  // 0 + 127.5 -> 127
-      {{1, 255, 255}, {0, 0, 0}, 0, 5000, {1, 255, 255}},     // total 0 keeps the start
-      {{1, 255, 255}, {0, 0, 0}, 1000, 9000, {0, 0, 0}},      // beyond the total gives the end
+      {{1, 255, 255}, {0, 0, 0}, 0, 5000, {1, 255, 255}},      // total 0 keeps the start
+      {{1, 255, 255}, {0, 0, 0}, 1000, 9000, {0, 0, 0}},       // beyond the total gives the end
       {{255, 145, 6}, {0, 0, 0}, 1000, 0, {255, 145, 6}},
-      {{10, 20, 30}, {20, 40, 60}, 200, -50, {10, 20, 30}},   // negative share is limited to 0
+      {{10, 20, 30}, {20, 40, 60}, 200, -50, {10, 20, 30}},  // negative share is limited to 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(interpolate(c.a, c.b, c.total, c.t), c.expected) << c.total << " " << c.t;
@@ -113,8 +114,8 @@ TEST(Random, RandomizeKeepsTheSumAndMovesWithinBounds) {
     std::vector<int> v{7, 1, 0, 3, 3, 3, 8};
     std::vector<int> out = r->randomize(v);
     EXPECT_EQ(std::accumulate(out.begin(), out.end(), 0), std::accumulate(v.begin(), v.end(), 0));
-    EXPECT_EQ(out[6], 8);                  // odd one out keeps its value
-    EXPECT_EQ(out[1], 0);                  // k below 2 moves exactly one
+    EXPECT_EQ(out[6], 8);  // odd one out keeps its value
+    EXPECT_EQ(out[1], 0);  // k below 2 moves exactly one
     EXPECT_EQ(out[4], 4);
   }
 }

@@ -6,7 +6,7 @@
 #include "gl_fixture.h"
 #include "present/font_data.h"
 #include "present/font_ogl.h"
-#include "shell/util.h"
+#include "present/overlay.h"
 #include "text_frame.h"
 
 namespace {

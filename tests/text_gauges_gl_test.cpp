@@ -1,11 +1,11 @@
 // text_gauges_gl_test.cpp: the time and health bars and the bump flash, read back from real frames.
 #include <gtest/gtest.h>
 
-#include "gl_fixture.h"
+#include "base/tweak.h"
 #include "game/energy.h"
 #include "game/timeleft.h"
-#include "base/tweak.h"
-#include "shell/util.h"
+#include "gl_fixture.h"
+#include "present/overlay.h"
 #include "text_frame.h"
 
 namespace drennik {

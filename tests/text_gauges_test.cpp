@@ -3,10 +3,10 @@
 
 #include <climits>
 
+#include "base/tweak.h"
 #include "game/energy.h"
 #include "game/interval.h"
 #include "game/timeleft.h"
-#include "base/tweak.h"
 
 namespace drennik {
 namespace {

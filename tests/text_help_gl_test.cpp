@@ -9,7 +9,7 @@
 #include "present/font_ogl.h"
 #include "present/help.h"
 #include "present/level_title.h"
-#include "shell/util.h"
+#include "present/overlay.h"
 #include "text_frame.h"
 
 namespace drennik {

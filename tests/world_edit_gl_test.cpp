@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "gl_fixture.h"
 #include "base/tweak.h"
+#include "gl_fixture.h"
 #include "world/block.h"
 #include "world/map.h"
 #include "world_tree.h"

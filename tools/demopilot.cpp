@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
-#include "levelkit/steer.h"
-#include "levelkit/wayout.h"
-#include "base/config.h"
 #include "app/demo/demo_run.h"
 #include "app/main.h"
 #include "app/main_loop.h"
+#include "base/config.h"
 #include "base/playclock.h"
+#include "game/game.h"
+#include "levelkit/steer.h"
+#include "levelkit/wayout.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
 
   drennik::Mainloop loop(std::make_unique<Game>(first_level, drennik::DIFFI_NORMAL));
   loop.set_demo(&demo);
-  const levelkit::WayOut way = levelkit::find_way_out(loop.game()->get_map(), loop.game()->get_player()->get_pos());
+  const levelkit::WayOut way =
+      levelkit::find_way_out(loop.game()->get_map(), loop.game()->get_player()->get_pos());
   if (!way.found) {
     std::cerr << "demopilot: no way out of level " << first_level << std::endl;
     return 1;

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <string>
 
+#include "base/read_regular.h"
 #include "levelkit/compile.h"
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
-#include "base/read_regular.h"
 #include "world/map.h"
 
 namespace {

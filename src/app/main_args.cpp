@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "base/config.h"
 #include "app/main.h"
 #include "app/settings_file.h"
+#include "base/config.h"
 #include "base/tweak.h"
 #include "base/userfiles.h"
 
@@ -46,7 +46,8 @@ void help() {
             << std::endl
             << "  -record file    play, and write the run to file" << std::endl
             << "  -playdemo file  play the run in file back in the window" << std::endl
-            << "  -timedemo file  play it back as fast as frames are drawn, then print the speed" << std::endl;
+            << "  -timedemo file  play it back as fast as frames are drawn, then print the speed"
+            << std::endl;
   if (Tweak::editmode_i() != 0) return;
   std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): "
             << drennik::Userfiles::config("settings") << std::endl
@@ -71,8 +72,8 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       settings.fullscreen = true;
     } else if (arg == "-noaudio") {
       settings.audio = false;
-    } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity" || arg == "-record" ||
-               arg == "-playdemo" || arg == "-timedemo") {
+    } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity" ||
+               arg == "-record" || arg == "-playdemo" || arg == "-timedemo") {
       if (last) {
         std::cerr << "Argument missing for " << arg << " " << std::endl;
         return 1;
@@ -98,7 +99,7 @@ int read_command_line(int argc, char** argv, Settings& settings) {
         std::cerr << "Only one of -record, -playdemo and -timedemo" << std::endl;
         return 1;
       } else {
-        settings.demo = arg == "-record" ? Settings::RECORD
+        settings.demo = arg == "-record"     ? Settings::RECORD
                         : arg == "-playdemo" ? Settings::PLAYDEMO
                                              : Settings::TIMEDEMO;
         settings.demo_file = value;

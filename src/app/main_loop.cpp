@@ -5,19 +5,22 @@
 
 #include <iostream>
 
-#include "audio/audio.h"
-#include "game/game.h"
-#include "present/cleared_time.h"
-#include "present/help.h"
-#include "present/level_title.h"
 #include "app/best_times.h"
-#include "base/config.h"
 #include "app/demo/demo_run.h"
 #include "app/main.h"
-#include "base/playclock.h"
 #include "app/settings_file.h"
+#include "audio/audio.h"
+#include "base/config.h"
+#include "base/playclock.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/game.h"
+#include "game/mouse_grab.h"
+#include "present/cleared_time.h"
+#include "present/gl_error.h"
+#include "present/help.h"
+#include "present/level_title.h"
+#include "present/overlay.h"
+#include "present/screenshot.h"
 
 namespace drennik {
 

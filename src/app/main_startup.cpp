@@ -10,18 +10,19 @@
 #include <string>
 #include <utility>
 
-#include "audio/audio.h"
-#include "game/game.h"
-#include "present/font_ogl.h"
-#include "present/particles.h"
-#include "base/config.h"
 #include "app/demo/demo_run.h"
 #include "app/lost_display.h"
 #include "app/main.h"
 #include "app/main_loop.h"
+#include "audio/audio.h"
+#include "base/config.h"
 #include "base/random.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/game.h"
+#include "present/font_ogl.h"
+#include "present/gl_error.h"
+#include "present/overlay.h"
+#include "present/particles.h"
 #include "world/cube.h"
 #include "world/map.h"
 
@@ -189,7 +190,8 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   if (playback) {
     // A playback reads its file before any window opens.
     std::string why;
-    if (!demo.play(settings.demo_file, settings.demo == Settings::TIMEDEMO ? Demorun::TIME : Demorun::PLAY, why)) {
+    if (!demo.play(settings.demo_file, settings.demo == Settings::TIMEDEMO ? Demorun::TIME : Demorun::PLAY,
+                   why)) {
       std::cerr << "Demo " << settings.demo_file << ": " << why << std::endl;
       return 1;
     }
@@ -243,7 +245,8 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
 
   Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
   light();
-  unsigned seed = settings.seed >= 0 ? static_cast<unsigned>(settings.seed) : static_cast<unsigned>(std::time(nullptr));
+  unsigned seed =
+      settings.seed >= 0 ? static_cast<unsigned>(settings.seed) : static_cast<unsigned>(std::time(nullptr));
   first_level = settings.level;
   if (playback) {
     seed = demo.demo().seed;

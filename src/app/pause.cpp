@@ -2,7 +2,7 @@
 #include "app/pause.h"
 
 #include "base/playclock.h"
-#include "shell/util.h"
+#include "game/mouse_grab.h"
 
 namespace drennik {
 

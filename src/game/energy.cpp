@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/config.h"
-#include "shell/util.h"
+#include "present/overlay.h"
 
 namespace drennik {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "math/c3_tpl.h"
 #include "game/timeleft.h"
+#include "math/c3_tpl.h"
 
 namespace drennik {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "game/container.h"
-#include "game/game.h"
 #include "base/config.h"
 #include "base/tweak.h"
+#include "game/container.h"
+#include "game/game.h"
 
 namespace drennik {
 

@@ -4,9 +4,10 @@
 #include <GL/gl.h>
 
 #include "audio/audio.h"
-#include "present/help.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/mouse_grab.h"
+#include "present/help.h"
+#include "present/overlay.h"
 #include "world/frustum.h"
 
 namespace drennik {

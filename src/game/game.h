@@ -4,13 +4,13 @@
 #include <SDL.h>
 
 #include "game/container.h"
+#include "game/energy.h"
 #include "game/entity.h"
+#include "game/interval.h"
+#include "game/timeleft.h"
 #include "game/wallcontact.h"
 #include "math/c3_tpl.h"
-#include "game/energy.h"
-#include "game/interval.h"
 #include "present/particles.h"
-#include "game/timeleft.h"
 #include "world/map.h"
 
 namespace drennik {

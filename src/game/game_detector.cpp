@@ -1,6 +1,6 @@
 // game_detector.cpp: the particle detector: a random solid leaf, a random face, a random point on it.
-#include "game/game.h"
 #include "base/random.h"
+#include "game/game.h"
 #include "world/block.h"
 #include "world/blockaddress.h"
 

@@ -1,10 +1,11 @@
 // game_input.cpp: what the level does with keys, clicks and mouse motion, and the held movement keys.
 #include <iostream>
 
-#include "game/game.h"
 #include "base/config.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "game/game.h"
+#include "game/mouse_grab.h"
+#include "math/c3_format.h"
 #include "world/frustum.h"
 
 namespace drennik {

@@ -3,8 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "math/quaternion.h"
 #include "base/tweak.h"
+#include "math/quaternion.h"
 
 namespace {
 

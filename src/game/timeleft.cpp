@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shell/util.h"
+#include "present/overlay.h"
 
 namespace drennik {
 

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "base/config.h"
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
-#include "base/config.h"
 
 namespace drennik {
 

@@ -3,10 +3,10 @@
 
 #include <GL/gl.h>
 
-#include "math/c3_tpl.h"
-#include "present/font_ogl.h"
 #include "base/config.h"
 #include "base/tweak.h"
+#include "math/c3_tpl.h"
+#include "present/font_ogl.h"
 
 namespace drennik {
 

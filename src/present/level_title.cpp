@@ -3,9 +3,9 @@
 
 #include <GL/gl.h>
 
+#include "base/config.h"
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
-#include "base/config.h"
 
 namespace drennik {
 

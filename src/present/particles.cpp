@@ -4,11 +4,11 @@
 #include <GL/gl.h>
 #include <climits>
 
-#include "present/part.h"
 #include "base/playclock.h"
 #include "base/random.h"
 #include "base/tweak.h"
-#include "shell/util.h"
+#include "math/colour_blend.h"
+#include "present/part.h"
 #include "world/frustum.h"
 #include "world/map.h"
 #include "world/walls.h"

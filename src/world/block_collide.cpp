@@ -1,8 +1,8 @@
 // block_collide.cpp: does a point, grown into a small cube, touch a solid leaf?
 #include <cmath>
 
-#include "math/box3_tpl.h"
 #include "base/tweak.h"
+#include "math/box3_tpl.h"
 #include "world/block.h"
 
 namespace drennik {

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/savefile.h"
 #include "levelkit/compile.h"
 #include "levelkit/wayout.h"
-#include "base/savefile.h"
 #include "world/block.h"
 
 namespace levelkit {

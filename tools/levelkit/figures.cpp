@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "levelkit/wayout.h"
 #include "base/random.h"
 #include "base/tweak.h"
+#include "levelkit/wayout.h"
 
 namespace levelkit {
 

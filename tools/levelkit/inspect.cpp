@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/read_regular.h"
 #include "levelkit/blind.h"
 #include "levelkit/compile.h"
-#include "base/read_regular.h"
 #include "world/map.h"
 
 namespace levelkit {
@@ -171,7 +171,8 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 }
 
 std::string table_header() {
-  return "| level | idea | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | in sight "
+  return "| level | idea | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | "
+         "in sight "
          "% | sparks at start | sparks north | sparks median | dark % | bytes |\n"
          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
@@ -181,11 +182,11 @@ std::string table_row(const std::string& name, const std::string& idea, const Fi
   for (long l : f.leaves) leaves += l;
   std::ostringstream out;
   out << "| " << name << " | " << idea << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
-      << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | " << f.blind << " | "
-      << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1) << " | "
-      << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "
-      << fixed(f.sparks.north, 0) << " | " << fixed(f.sparks.median, 0) << " | " << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes
-      << " |";
+      << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | " << f.blind
+      << " | " << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1)
+      << " | " << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "
+      << fixed(f.sparks.north, 0) << " | " << fixed(f.sparks.median, 0) << " | "
+      << fixed(100 * f.sparks.dark_share(), 0) << " | " << bytes << " |";
   return out.str();
 }
 

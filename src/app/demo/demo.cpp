@@ -160,7 +160,8 @@ std::size_t format_event(const Demoevent& event, char* out) {
   out[n++] = static_cast<char>(event.kind);
   const int fields = demoevent_fields(event.kind);
   for (int i = 0; i < fields; ++i)
-    n += static_cast<std::size_t>(std::snprintf(out + n, demo_line_max - n, " %d", static_cast<int>(event.value[i])));
+    n += static_cast<std::size_t>(
+        std::snprintf(out + n, demo_line_max - n, " %d", static_cast<int>(event.value[i])));
   out[n++] = '\n';
   return n;
 }
@@ -211,8 +212,10 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
     int count;
   };
   Field fields[] = {
-      {"level", {1, 99}, {0, 0}, 1},       {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
-      {"window", {1, 16384}, {0, 0}, 2},  {"invert", {0, 1}, {0, 0}, 1},
+      {"level", {1, 99}, {0, 0}, 1},
+      {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
+      {"window", {1, 16384}, {0, 0}, 2},
+      {"invert", {0, 1}, {0, 0}, 1},
   };
   for (Field& field : fields) {
     if (!lines.next()) {
@@ -237,8 +240,9 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
     error = "cut off in its header";
     return false;
   }
-  if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), sensitivity_places, units) || units == 0 ||
-      units > largest_sensitivity || Keyvalue::format(units, sensitivity_places) != lines.rest()) {
+  if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), sensitivity_places, units) ||
+      units == 0 || units > largest_sensitivity ||
+      Keyvalue::format(units, sensitivity_places) != lines.rest()) {
     error = at_line(lines, "no readable sensitivity");
     return false;
   }

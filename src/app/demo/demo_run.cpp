@@ -7,11 +7,11 @@
 #include <iostream>
 #include <string>
 
-#include "game/game.h"
-#include "base/config.h"
 #include "app/demo/demo_state.h"
 #include "app/main.h"
+#include "base/config.h"
 #include "base/playclock.h"
+#include "game/game.h"
 
 namespace drennik {
 
@@ -155,7 +155,8 @@ void Demorun::steer(unsigned held) {
 }
 
 bool Demorun::stops(const SDL_Event& event) {
-  const bool stop = event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+  const bool stop =
+      event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
   if (stop) stopped_ = true;
   return stop;
 }
@@ -226,8 +227,8 @@ int Demorun::end(const Game* game) {
       std::cout << speed << std::endl;
     }
     if (stopped_) {
-      std::cout << "Playback stopped by the player after " << frames_ << " of "
-                << demo_.passes.size() << " frames" << std::endl;
+      std::cout << "Playback stopped by the player after " << frames_ << " of " << demo_.passes.size()
+                << " frames" << std::endl;
     } else if (line != demo_.final_line) {
       std::cerr << "Demo " << path_ << " ended differently from its recording" << std::endl
                 << "  recorded: " << demo_.final_line << std::endl

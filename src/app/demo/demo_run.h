@@ -55,7 +55,7 @@ class Demorun {
   std::string path_;
   Demo demo_;
   Demowriter writer_;
-  std::size_t pass_ = 0;   // the pass being played
+  std::size_t pass_ = 0;     // the pass being played
   std::uint32_t event_ = 0;  // events of it already given
   std::size_t frames_ = 0;
   bool stopped_ = false;

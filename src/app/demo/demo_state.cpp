@@ -26,9 +26,9 @@ struct Fold {
     number(bits);
   }
   void number(std::uint32_t value) {
-    const unsigned char little[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                     static_cast<unsigned char>(value >> 16),
-                                     static_cast<unsigned char>(value >> 24)};
+    const unsigned char little[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     bytes(little, sizeof little);
   }
 };
@@ -52,7 +52,8 @@ std::string state_line(const Game* game) {
   const C3_tpl<float> p = game->get_player()->get_pos();
   const C3_tpl<float> v = game->get_player()->get_rot();
   const Timeleft& time = game->get_time();
-  const std::uint32_t left = time.get_elapsed() < time.get_total() ? time.get_total() - time.get_elapsed() : 0;
+  const std::uint32_t left =
+      time.get_elapsed() < time.get_total() ? time.get_total() - time.get_elapsed() : 0;
   char line[400];
   std::snprintf(line, sizeof line,
                 "level %d state %d pos %a %a %a view %a %a %a health %u time %u particles %zu store %016llx",

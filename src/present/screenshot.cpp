@@ -1,8 +1,7 @@
-// util.cpp: the 2D overlay, error lines, screenshots, bars, the crosshair, mouse grab and colour blends.
-#include "shell/util.h"
+// screenshot.cpp: the finished frame saved as a BMP in the working directory.
+#include "present/screenshot.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL.h>
 #include <errno.h>
 #include <sys/stat.h>
@@ -11,44 +10,12 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "base/config.h"
 #include "base/savefile.h"
 
 namespace drennik {
-
-void error() {
-  GLenum code = glGetError();
-  if (code != GL_NO_ERROR) std::cerr << "GL_ERROR: " << gluErrorString(code) << std::endl;
-}
-
-void ortho2d(float w, float h) {
-  if (w == 0) {
-    w = static_cast<float>(Config::dx());
-    h = static_cast<float>(Config::dy());
-  }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  gluOrtho2D(0, w, h, 0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-}
-
-void ortho2d_off() {
-  glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-}
 
 std::string screenshot_name(unsigned n) {
   return std::string("drennik") + "_screenshot_" + std::to_string(n) + ".bmp";
@@ -116,75 +83,4 @@ unsigned record_screenshot(int w, int h, unsigned after) {
   return after;
 }
 
-
-void bar(C3_tpl<int> pos, C3_tpl<int> size) {
-  glBegin(GL_QUADS);
-  glVertex2i(pos.x, pos.y);
-  glVertex2i(pos.x + size.x, pos.y);
-  glVertex2i(pos.x + size.x, pos.y + size.y);
-  glVertex2i(pos.x, pos.y + size.y);
-  glEnd();
-}
-
-void crosshair() {
-  static GLuint dl = 0;
-  if (dl) {
-    glCallList(dl);
-    return;
-  }
-  dl = glGenLists(1);
-  glNewList(dl, GL_COMPILE_AND_EXECUTE);
-  glBegin(GL_LINES);
-  glVertex2i(320, 226);
-  glVertex2i(320, 236);
-  glVertex2i(320, 254);
-  glVertex2i(320, 244);
-  glVertex2i(306, 240);
-  glVertex2i(316, 240);
-  glVertex2i(334, 240);
-  glVertex2i(324, 240);
-  glEnd();
-  glEndList();
-}
-
-void lockmouse() {
-  SDL_ShowCursor(0);
-  SDL_WM_GrabInput(SDL_GRAB_ON);
-}
-
-void unlockmouse() {
-  SDL_ShowCursor(1);
-  SDL_WM_GrabInput(SDL_GRAB_OFF);
-}
-
-bool ismouselocked() { return SDL_ShowCursor(-1) == 0; }
-
-void togglemouselock() {
-  if (ismouselocked())
-    unlockmouse();
-  else
-    lockmouse();
-}
-
-C3_tpl<int> interpolate(C3_tpl<int> a, C3_tpl<int> b, int percent) {
-  auto blend = [percent](int from, int to) {
-    return from + static_cast<int>(static_cast<float>(to - from) / 100.0f * static_cast<float>(percent));
-  };
-  return {blend(a.x, b.x), blend(a.y, b.y), blend(a.z, b.z)};
-}
-
-C3_tpl<int> interpolate(C3_tpl<int> a, C3_tpl<int> b, int total, int t) {
-  int percent = 0;
-  if (total != 0) {
-    double p = static_cast<double>(t) / (static_cast<double>(total) / 100.0);
-    p = std::clamp(p, 0.0, 100.0);
-    percent = static_cast<int>(p);
-  }
-  return interpolate(a, b, percent);
-}
-
 }  // namespace drennik
-
-std::ostream& operator<<(std::ostream& out, C3_tpl<float> v) {
-  return out << v.x << ' ' << v.y << ' ' << v.z;
-}
