@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/version.h"
+
 struct SDL_Surface;
 
 // Reads the command line and runs the game; the result is the process status.
@@ -11,9 +13,6 @@ int SDL_main(int argc, char** argv);
 namespace drennik {
 
 class Demorun;
-
-// The game's version, as the banner shows it and recordings name it.
-constexpr const char* game_version = "1.1";
 
 // What the command line asks for.
 struct Settings {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/demo/demo_state.h"
-#include "app/main.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "base/version.h"
 #include "game/game.h"
 
 namespace drennik {
@@ -139,6 +139,7 @@ bool Demorun::record(const std::string& path, std::uint32_t seed, int level) {
   header.game_version = game_version;
   header.level = level;
   header.seed = seed;
+  const SDL_Surface* screen = SDL_GetVideoSurface();
   header.width = screen ? screen->w : static_cast<int>(Config::dx());
   header.height = screen ? screen->h : static_cast<int>(Config::dy());
   header.invert = Config::mouse_reverse() < 0;
