@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# audio_sounds_test.sh: the shipped sounds are exactly what tools/make_sounds.py makes, run after run.
+# audio_sounds_test.sh: the shipped sounds are exactly what tools/media/make_sounds.py makes, run after run.
 set -euo pipefail
 src="${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}"
 work="$(mktemp -d /tmp/drennik_sounds_test_XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-python3 "$src/tools/make_sounds.py" "$work/a" >/dev/null
-python3 "$src/tools/make_sounds.py" "$work/b" >/dev/null
+python3 "$src/tools/media/make_sounds.py" "$work/a" >/dev/null
+python3 "$src/tools/media/make_sounds.py" "$work/b" >/dev/null
 status=0
 for name in drennik_title8 failed passed collision2; do
   if ! cmp -s "$work/a/$name.ogg" "$work/b/$name.ogg"; then

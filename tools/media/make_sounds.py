@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # make_sounds.py: synthesises drennik's four sounds (soft bells in D minor, a dull bump) as Ogg Vorbis.
 #
-#   tools/make_sounds.py [OUTDIR]     (default: data/ beside this tools/ folder)
+#   tools/media/make_sounds.py [OUTDIR]     (default: data/ beside this tools/ folder)
 #
 # Only the standard library and oggenc (vorbis-tools). No dither, no clock, a fixed noise seed and a
 # fixed Ogg serial number: running it again on the same machine writes the same bytes.
@@ -220,7 +220,7 @@ def encode(name, frames, outdir, work):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "data"))
+    outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "..", "data"))
     os.makedirs(outdir, exist_ok=True)
     work = tempfile.mkdtemp(prefix="drennik_sounds_")
     try:

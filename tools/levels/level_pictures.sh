@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # level_pictures.sh: plays each of the six levels for a while in the real game under Xvfb and puts one frame of each into one picture.
-#   tools/level_pictures.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT]
+#   tools/levels/level_pictures.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT]
 #     -b  where the built game is (default: build)     -o  the picture (default: docs/levels.png)
 #     -t  seconds of play on each level before its frame (default 20)
 #     -s  window size (default 800x600); each frame goes into the picture at half that size
@@ -10,7 +10,7 @@
 # The picture holds the six in two rows of three: levels 1 to 3 above, 4 to 6 below.
 set -euo pipefail
 
-src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$src/build
 out=$src/docs/levels.png
 seconds=20

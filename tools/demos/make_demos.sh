@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # make_demos.sh: records demos/ anew, one demo per shipped level, each flown out of its level by the
 # demo pilot in the real game loop, and checks that the game plays every one back to the same end.
-#   tools/make_demos.sh [build directory]   (default build/; builds drennik and demopilot there first)
+#   tools/demos/make_demos.sh [build directory]   (default build/; builds drennik and demopilot there first)
 # Run it whenever a level or a rule changes how a demo ends, and commit the demos with that change.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 
 # Always an X server of its own, with the pointer where a fresh server puts it: the same files for

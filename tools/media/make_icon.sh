@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # make_icon.sh: the icon is the game's own look: a patch of detector particles on the black walls, cut from a real frame.
-#   tools/make_icon.sh [-b build-dir] [-f frame.png] [-o icon-dir]
-#     -b  where the built game is (default: build); a frame is then played with tools/make_screenshot.sh
+#   tools/media/make_icon.sh [-b build-dir] [-f frame.png] [-o icon-dir]
+#     -b  where the built game is (default: build); a frame is then played with tools/media/make_screenshot.sh
 #     -f  take this frame instead of playing one
 #     -o  where drennik-16.png ... drennik-256.png go (default: dist/icons)
 set -euo pipefail
 
-src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$src/build
 frame=
 outdir=$src/dist/icons
@@ -23,7 +23,7 @@ tmp=$(mktemp -d /tmp/drennik-icon.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 if [ -z "$frame" ]; then
   frame=$tmp/frame.png
-  "$src/tools/make_screenshot.sh" -b "$build" -o "$frame" -t 20
+  "$src/tools/media/make_screenshot.sh" -b "$build" -o "$frame" -t 20
 fi
 mkdir -p "$outdir"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make_screenshot.sh: plays drennik for a few seconds under Xvfb and saves one real frame of it as a PNG.
-#   tools/make_screenshot.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT] [-l level]
+#   tools/media/make_screenshot.sh [-b build-dir] [-o out.png] [-t seconds] [-s WIDTHxHEIGHT] [-l level]
 #     -b  where the built game is (default: build)       -o  the picture (default: docs/screenshot.png)
 #     -t  seconds of play before the picture (default 18: the detector has filled the walls with
 #         particles and the first level's mouse hint has gone)
@@ -9,7 +9,7 @@
 # buffer, which comes back black there.
 set -euo pipefail
 
-src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$src/build
 out=$src/docs/screenshot.png
 seconds=18
