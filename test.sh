@@ -35,7 +35,7 @@ run() {
 }
 
 if [ "$mode" = "--soak" ]; then
-  run bash tests/soak/soak.sh "$build/drennik" "${2:-180}"
+  run bash tests/e2e/soak.sh "$build/drennik" "${2:-180}"
   exit $?
 fi
 

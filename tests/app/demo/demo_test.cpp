@@ -1,0 +1,297 @@
+// demo_test.cpp: demo files byte by byte: what the recorder writes, what the reader takes back,
+// and the exact reason it gives for every damaged, cut-off or foreign file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/demo/demo.h"
+#include "app/demo/demo_state.h"
+#include "app/demo/demo_writer.h"
+#include "support/file_bytes.h"
+#include "present/particles.h"
+
+using drennik::Demo;
+using drennik::Demoevent;
+using drennik::Demopass;
+using drennik::Demowriter;
+using drennik::Particle;
+using drennik::Particles;
+using testdir::read_file;
+using testdir::write_file;
+
+namespace {
+
+class DemoFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/drennik_demo_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+  }
+  void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + dir).c_str()), 0); }
+  std::string dir;
+};
+
+const char* const header_lines =
+    "drennik demo 1\n"
+    "game 1.1\n"
+    "level 3\n"
+    "seed 4000000000\n"
+    "window 640 480\n"
+    "invert 1\n"
+    "sensitivity 12.5\n";
+
+// A run of three passes: a click and a turn, then nothing, then Escape; every kind of event once.
+const std::string sample = std::string(header_lines) +
+                           "B 1 320 240\n"
+                           "m 1 330 236 10 -4\n"
+                           "f 171 171 0\n"
+                           "f 16 187 16\n"
+                           "a 1 2\n"
+                           "r 800 600\n"
+                           "x\n"
+                           "k 119 0 0\n"
+                           "b 1 1 65535\n"
+                           "K 27 4096 27\n"
+                           "f 4294 4481 255\n"
+                           "q\n"
+                           "end level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0\n";
+
+Demo sample_header() {
+  Demo header;
+  header.game_version = "1.1";
+  header.level = 3;
+  header.seed = 4000000000u;
+  header.width = 640;
+  header.height = 480;
+  header.invert = true;
+  header.sensitivity = 12500;
+  return header;
+}
+
+Demoevent event(Demoevent::Kind kind, std::initializer_list<int> values) {
+  Demoevent e;
+  e.kind = kind;
+  int i = 0;
+  for (int v : values) e.value[i++] = v;
+  return e;
+}
+
+Demopass frame(unsigned ms, unsigned clock, unsigned held) {
+  Demopass pass;
+  pass.framed = true;
+  pass.tick_ms = ms;
+  pass.clock = clock;
+  pass.held = held;
+  return pass;
+}
+
+TEST_F(DemoFile, WriterMakesTheseBytes) {
+  const std::string path = dir + "/run.demo";
+  Demowriter writer;
+  ASSERT_TRUE(writer.open(path, sample_header()));
+  writer.event(event(Demoevent::BUTTON_DOWN, {1, 320, 240}));
+  writer.event(event(Demoevent::MOTION, {1, 330, 236, 10, -4}));
+  writer.frame(frame(171, 171, 0));
+  writer.frame(frame(16, 187, 16));
+  writer.event(event(Demoevent::ACTIVE, {1, 2}));
+  writer.event(event(Demoevent::RESIZE, {800, 600}));
+  writer.event(event(Demoevent::EXPOSE, {}));
+  writer.event(event(Demoevent::KEY_UP, {119, 0, 0}));
+  writer.event(event(Demoevent::BUTTON_UP, {1, 1, 65535}));
+  writer.event(event(Demoevent::KEY_DOWN, {27, 4096, 27}));
+  writer.frame(frame(4294, 4481, 255));
+  writer.event(event(Demoevent::QUIT, {}));
+  // Nothing is in place before the run has ended.
+  EXPECT_EQ(access(path.c_str(), F_OK), -1);
+  ASSERT_TRUE(writer.finish("level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0"));
+  EXPECT_EQ(read_file(path), sample);
+}
+
+TEST_F(DemoFile, ReaderTakesBackEveryField) {
+  Demo demo;
+  std::string error;
+  ASSERT_TRUE(demo.parse(sample, error)) << error;
+  EXPECT_EQ(demo.game_version, "1.1");
+  EXPECT_EQ(demo.level, 3);
+  EXPECT_EQ(demo.seed, 4000000000u);
+  EXPECT_EQ(demo.width, 640);
+  EXPECT_EQ(demo.height, 480);
+  EXPECT_TRUE(demo.invert);
+  EXPECT_EQ(demo.sensitivity, 12500u);
+  EXPECT_EQ(demo.final_line, "level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0");
+
+  // first, count, framed, tick, clock, held
+  const Demopass want[] = {frame(171, 171, 0), frame(16, 187, 16), frame(4294, 4481, 255), Demopass()};
+  const unsigned firsts[] = {0, 2, 2, 8};
+  const unsigned counts[] = {2, 0, 6, 1};
+  ASSERT_EQ(demo.passes.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(demo.passes[i].first, firsts[i]) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].count, counts[i]) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].framed, want[i].framed) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].tick_ms, want[i].tick_ms) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].clock, want[i].clock) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].held, want[i].held) << "pass " << i;
+  }
+  ASSERT_EQ(demo.events.size(), 9u);
+  const char kinds[] = "BmarxkbKq";
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(demo.events[i].kind, kinds[i]) << "event " << i;
+  EXPECT_EQ(demo.events[1].value[3], 10);
+  EXPECT_EQ(demo.events[1].value[4], -4);
+  EXPECT_EQ(demo.events[7].value[1], 4096);
+  EXPECT_EQ(demo.events[6].value[2], 65535);
+}
+
+TEST_F(DemoFile, DamagedFilesSayWhy) {
+  const std::string head = header_lines;
+  const std::string end = "end level 1\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a drennik demo"},
+      {"a level file", std::string("\x01\x02\x03\x02\x02", 5), "not a drennik demo"},
+      {"another game's demo", "quake demo 1\n", "not a drennik demo"},
+      {"a newer format", "drennik demo 2\ngame 1.2\n", "format version 2, this game reads version 1"},
+      {"no version", "drennik demo x\n", "line 1: unreadable format version"},
+      {"no game version", "drennik demo 1\ngame \n", "line 2: no game version"},
+      {"header cut off", "drennik demo 1\ngame 1.1\nlevel 3\n", "cut off in its header"},
+      {"cut off after the magic", "drennik demo 1\n", "cut off in its header"},
+      {"a field out of order", "drennik demo 1\ngame 1.1\nseed 3\n", "line 3: no readable level"},
+      {"level out of range", "drennik demo 1\ngame 1.1\nlevel 100\n", "line 3: no readable level"},
+      {"level 0", "drennik demo 1\ngame 1.1\nlevel 0\n", "line 3: no readable level"},
+      {"seed past 32 bits", "drennik demo 1\ngame 1.1\nlevel 1\nseed 4294967296\n",
+       "line 4: no readable seed"},
+      {"window without a height", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640\n",
+       "line 5: no readable window"},
+      {"sensitivity of nothing",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 0\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity past 1000",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 1000.001\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity written two ways",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 12.50\n",
+       "line 7: no readable sensitivity"},
+      {"sensitivity a word",
+       "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
+       "line 7: no readable sensitivity"},
+      {"nothing after the header", head, "cut off before its end line"},
+      {"cut off inside a line", head + "f 16 16", "cut off before its end line"},
+      {"cut off before the end line", head + "f 16 16 0\n", "cut off before its end line"},
+      {"end line cut off", head + "f 16 16 0\nend level 1", "cut off before its end line"},
+      {"a line of nothing known", head + "z 1\n" + end, "line 8: neither an event nor a frame"},
+      {"a blank line", head + "\n" + end, "line 8: neither an event nor a frame"},
+      {"frame short of a number", head + "f 16 16\n" + end, "line 8: unreadable frame"},
+      {"frame with a sign", head + "f +16 16 0\n" + end, "line 8: unreadable frame"},
+      {"frame with a negative tick", head + "f -16 16 0\n" + end, "line 8: unreadable frame"},
+      {"frame tick longer than a day", head + "f 86400001 16 0\n" + end, "line 8: unreadable frame"},
+      {"held keys beyond eight", head + "f 16 16 256\n" + end, "line 8: unreadable frame"},
+      {"a leading zero", head + "f 016 16 0\n" + end, "line 8: unreadable frame"},
+      {"minus zero", head + "m 0 1 1 -0 0\n" + end, "line 8: unreadable event"},
+      {"two blanks", head + "f 16  16 0\n" + end, "line 8: unreadable frame"},
+      {"a trailing blank", head + "f 16 16 0 \n" + end, "line 8: unreadable frame"},
+      {"key past the last", head + "K 323 0 0\n" + end, "line 8: unreadable event"},
+      {"motion beyond 16 bits", head + "m 0 1 1 40000 0\n" + end, "line 8: unreadable event"},
+      {"button 0", head + "B 0 1 1\n" + end, "line 8: unreadable event"},
+      {"a window of no width", head + "r 0 600\n" + end, "line 8: unreadable event"},
+      {"a quit with a number", head + "q 1\n" + end, "line 8: unreadable event"},
+      {"an event short of a number", head + "b 1 1\n" + end, "line 8: unreadable event"},
+      {"an empty end line", head + "end \n", "line 8: unreadable end line"},
+      {"a control byte in the end line", head + "end level\t1\n", "line 8: unreadable end line"},
+      {"more after the end", head + end + "f 16 16 0\n", "more after its end line"},
+  };
+  for (const Case& c : cases) {
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(demo.parse(c.bytes, error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+// However a good file is cut, what is left is refused: it never plays on with half a run.
+TEST_F(DemoFile, EveryCutOfAGoodFileIsRefused) {
+  for (size_t size = 0; size < sample.size(); ++size) {
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(demo.parse(sample.substr(0, size), error)) << "cut at " << size;
+    EXPECT_FALSE(error.empty()) << "cut at " << size;
+  }
+}
+
+TEST_F(DemoFile, FilesThatCannotBeReadSayWhy) {
+  write_file(dir + "/good.demo", sample);
+  struct Case {
+    std::string path;
+    bool read;
+    const char* error;
+  };
+  const Case cases[] = {
+      {dir + "/good.demo", true, ""},
+      {dir + "/missing.demo", false, "cannot be opened"},
+      {dir, false, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    Demo demo;
+    std::string error;
+    EXPECT_EQ(demo.load(c.path, error), c.read) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+  }
+}
+
+// A recording that cannot be made, or is abandoned, leaves what was there before as it was.
+TEST_F(DemoFile, AFailedRecordingLeavesTheOldFile) {
+  Demowriter nowhere;
+  EXPECT_FALSE(nowhere.open(dir + "/no/such/dir/run.demo", sample_header()));
+  EXPECT_FALSE(nowhere.finish("level 1"));
+
+  const std::string path = dir + "/run.demo";
+  write_file(path, "old run\n");
+  {
+    Demowriter writer;
+    ASSERT_TRUE(writer.open(path, sample_header()));
+    writer.frame(frame(16, 16, 0));
+  }  // never finished
+  EXPECT_EQ(read_file(path), "old run\n");
+  EXPECT_EQ(std::system(("test $(ls -A " + dir + " | wc -l) -eq 1").c_str()), 0) << "a fresh file was left";
+}
+
+// Two stores whose particles differ in any one thing the end of a run depends on have different sums;
+// the same particles give the same sum.
+TEST(StoreChecksum, EveryFieldAndTheOrderCount) {
+  const Particle a({1.5f, 2.0f, -3.25f}, 700, 1000);
+  const Particle b({4.0f, 5.0f, 6.0f}, 900, 1016);
+  auto sum = [](std::initializer_list<Particle> list) {
+    Particles store;
+    for (const Particle& p : list) store.add(p);
+    return drennik::store_checksum(store);
+  };
+  const std::uint64_t base = sum({a, b});
+  EXPECT_EQ(sum({a, b}), base);
+  struct Case {
+    const char* name;
+    std::uint64_t got;
+  };
+  const Case cases[] = {
+      {"x", sum({Particle({1.5000001f, 2.0f, -3.25f}, 700, 1000), b})},
+      {"y", sum({Particle({1.5f, 2.0000002f, -3.25f}, 700, 1000), b})},
+      {"z", sum({Particle({1.5f, 2.0f, 3.25f}, 700, 1000), b})},
+      {"lifetime", sum({Particle({1.5f, 2.0f, -3.25f}, 701, 1000), b})},
+      {"birth", sum({Particle({1.5f, 2.0f, -3.25f}, 700, 1001), b})},
+      {"order", sum({b, a})},
+      {"one fewer", sum({a})},
+      {"empty", sum({})},
+  };
+  for (const Case& c : cases) EXPECT_NE(c.got, base) << c.name;
+  EXPECT_NE(sum({}), sum({a}));
+}
+
+}  // namespace

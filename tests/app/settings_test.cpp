@@ -1,0 +1,214 @@
+// settings_test.cpp: the settings file as the player writes it by hand and as the game writes it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/settings_file.h"
+#include "base/config.h"
+#include "support/player_files.h"
+
+using drennik::Config;
+using drennik::Settingsfile;
+
+namespace {
+
+const std::string written_defaults =
+    "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+    "invert_mouse = off\n"
+    "sound = on\n"
+    "sensitivity = 20\n";
+
+TEST(Settingsfile, LinesAsAPersonWritesThem) {
+  struct Case {
+    const char* bytes;
+    bool invert_mouse, sound;
+    double sensitivity;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"", false, true, 20, ""},
+      {"invert_mouse = on\nsound = off\nsensitivity = 35.5\n", true, false, 35.5, ""},
+      {"  sound=no\r\n\t invert_mouse =yes \n", true, false, 20, ""},
+      {"sensitivity = 0.125", false, true, 0.125, ""},
+      {"# a comment\n\n   \n# sound = off\n", false, true, 20, ""},
+      {"sound = off\nsound = on\n", false, true, 20, ""},
+      // Each line that says nothing the game knows costs one line and leaves the rest read.
+      {"volume = 11\nsound = off\n", false, false, 20, "drennik: settings:1: line skipped: volume = 11\n"},
+      {"invert_mouse = maybe\nsensitivity =\n= on\nsound off\n", false, true, 20,
+       "drennik: settings:1: line skipped: invert_mouse = maybe\n"
+       "drennik: settings:2: line skipped: sensitivity =\n"
+       "drennik: settings:3: line skipped: = on\n"
+       "drennik: settings:4: line skipped: sound off\n"},
+      {"sensitivity = 0\nsensitivity = -5\nsensitivity = 1000.5\nsensitivity = 1e3\nsensitivity = 2.0001\n",
+       false, true, 20,
+       "drennik: settings:1: line skipped: sensitivity = 0\n"
+       "drennik: settings:2: line skipped: sensitivity = -5\n"
+       "drennik: settings:3: line skipped: sensitivity = 1000.5\n"
+       "drennik: settings:4: line skipped: sensitivity = 1e3\n"
+       "drennik: settings:5: line skipped: sensitivity = 2.0001\n"},
+      // Binary damage is quoted short and printable.
+      {"\x01\x02sound\x7f\xff\n", false, true, 20, "drennik: settings:1: line skipped: ??sound??\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream errors;
+    const Settingsfile s = Settingsfile::parse(c.bytes, "settings", errors);
+    EXPECT_EQ(s.invert_mouse, c.invert_mouse) << c.bytes;
+    EXPECT_EQ(s.sound, c.sound) << c.bytes;
+    EXPECT_EQ(s.sensitivity, c.sensitivity) << c.bytes;
+    EXPECT_EQ(errors.str(), c.errors) << c.bytes;
+  }
+}
+
+TEST(Settingsfile, ALongDamagedLineIsQuotedShort) {
+  std::ostringstream errors;
+  Settingsfile::parse(std::string(5000, 'x') + "\n", "f", errors);
+  EXPECT_EQ(errors.str(), "drennik: f:1: line skipped: " + std::string(60, 'x') + "\n");
+}
+
+TEST(Settingsfile, WrittenBytesReadBackTheSame) {
+  EXPECT_EQ(Settingsfile().bytes(), written_defaults);
+  Settingsfile changed;
+  changed.invert_mouse = true;
+  changed.sound = false;
+  changed.sensitivity = 7.25;
+  EXPECT_EQ(changed.bytes(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = off\nsensitivity = 7.25\n");
+  std::ostringstream errors;
+  const Settingsfile back = Settingsfile::parse(changed.bytes(), "f", errors);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_TRUE(back.invert_mouse);
+  EXPECT_FALSE(back.sound);
+  EXPECT_EQ(back.sensitivity, 7.25);
+}
+
+TEST(Settingsfile, SensitivityIsAPlainPositiveNumberUpTo1000) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  };
+  const Case cases[] = {
+      {"20", true, 20},    {"1000", true, 1000}, {"0.001", true, 0.001}, {"12.5", true, 12.5},
+      {"007", true, 7},    {"0", false, 0},      {"0.0004", false, 0},   {"1000.001", false, 0},
+      {"-3", false, 0},    {"+3", false, 0},     {"5.", false, 0},       {".5", false, 0},
+      {"", false, 0},      {"1,5", false, 0},    {"ten", false, 0},      {"99999999999999999999", false, 0},
+      {"1.2.3", false, 0}, {" 5", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(Settingsfile::read_sensitivity(c.text, value), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+// The run's settings against a real file under a scratch XDG_CONFIG_HOME.
+class KeptSettings : public playerfiles::Scratch {
+ protected:
+  KeptSettings() : Scratch("XDG_CONFIG_HOME", "settings") {}
+  void TearDown() override {
+    Config::set_mouse_reverse(false);
+    Config::set_sensitivity(20);
+    Config::set_start_silent(false);
+    Scratch::TearDown();
+  }
+};
+
+TEST_F(KeptSettings, AMissingFileIsTheDefaultsAndIsNotMadeUntilSomethingChanges) {
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_EQ(Config::mouse_reverse(), 1);
+  EXPECT_EQ(Config::sensitivity(), 20);
+  EXPECT_FALSE(Config::start_silent());
+  EXPECT_FALSE(std::filesystem::exists(home + "/drennik"));
+  Settingsfile::keep_mouse_reverse(true, errors);
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = on\nsensitivity = 20\n");
+  // The folder made for it is the player's own.
+  EXPECT_EQ(folder_permissions(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(KeptSettings, TheFileReachesTheRunAndAKeyChangesOnlyItsOwnLine) {
+  write("sound = off\ninvert_mouse = on\nsensitivity = 40\n");
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_EQ(Config::mouse_reverse(), -1);
+  EXPECT_EQ(Config::sensitivity(), 40);
+  EXPECT_TRUE(Config::start_silent());
+  // A run without sound (-noaudio) that turns the mouse back keeps the file's sound as it was.
+  Settingsfile::keep_mouse_reverse(false, errors);
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = off\nsound = off\nsensitivity = 40\n");
+  Settingsfile::keep_sound(true, errors);
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = off\nsound = on\nsensitivity = 40\n");
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(KeptSettings, TheCommandLineSensitivityWinsAndIsKept) {
+  write("sensitivity = 40\ninvert_mouse = on\n");
+  std::ostringstream errors;
+  Settingsfile::start(12.5, errors);
+  EXPECT_EQ(Config::sensitivity(), 12.5);
+  EXPECT_EQ(Config::mouse_reverse(), -1);
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = on\nsensitivity = 12.5\n");
+}
+
+TEST_F(KeptSettings, ADamagedLineCostsALineAndTheNextWriteDropsIt) {
+  write("invert_mouse = on\nthis is no setting\n");
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_EQ(errors.str(), "drennik: " + path + ":2: line skipped: this is no setting\n");
+  EXPECT_EQ(Config::mouse_reverse(), -1);
+  Settingsfile::keep_sound(false, errors);
+  EXPECT_EQ(file(),
+            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+            "invert_mouse = on\nsound = off\nsensitivity = 20\n");
+}
+
+TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {
+  // A plain file where the folder should be stops root as well as anyone.
+  std::ofstream(home + "/drennik") << "in the way";
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_EQ(errors.str(), "");
+  Settingsfile::keep_mouse_reverse(true, errors);
+  Settingsfile::keep_sound(false, errors);
+  Settingsfile::keep_mouse_reverse(false, errors);
+  EXPECT_EQ(errors.str(), "drennik: cannot write " + path + ", settings are not kept\n");
+}
+
+TEST_F(KeptSettings, ARunPlayedBackWritesNothing) {
+  write("sensitivity = 40\n");
+  Config::set_keeps_records(false);
+  std::ostringstream errors;
+  Settingsfile::start(10, errors);
+  EXPECT_EQ(Config::sensitivity(), 10);
+  Settingsfile::keep_mouse_reverse(true, errors);
+  Settingsfile::keep_sound(false, errors);
+  EXPECT_EQ(file(), "sensitivity = 40\n");
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(KeptSettings, AFileTooLargeToBeOursIsReadAsMissing) {
+  write("invert_mouse = on\n" + std::string(100000, '#') + "\n");
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_EQ(Config::mouse_reverse(), 1);
+  EXPECT_EQ(errors.str(), "");
+}
+
+}  // namespace

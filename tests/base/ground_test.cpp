@@ -1,0 +1,133 @@
+// ground_test.cpp: run-time settings, colour blends, random numbers and the tuning values whose digits matter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <sstream>
+
+#include "base/config.h"
+#include "base/random.h"
+#include "base/tweak.h"
+#include "math/c3_format.h"
+#include "math/colour_blend.h"
+
+using drennik::Config;
+using drennik::interpolate;
+using drennik::Random;
+
+TEST(Config, StartsAt800x600AndTracksTheAskedSize) {
+  EXPECT_EQ(Config::dx(), 800u);
+  EXPECT_EQ(Config::dy(), 600u);
+  Config::resolution(1024, 768);
+  EXPECT_EQ(Config::cx(), 512u);
+  EXPECT_EQ(Config::cy(), 384u);
+  Config::resolution(801, 600);
+  EXPECT_EQ(Config::cx(), 400u);
+  EXPECT_EQ(Config::tx(), 267u);
+  Config::resolution(800, 600);
+}
+
+TEST(Config, TogglesAlternate) {
+  EXPECT_EQ(Config::mouse_reverse(), 1);
+  Config::toggle_mouse_reverse();
+  EXPECT_EQ(Config::mouse_reverse(), -1);
+  Config::toggle_mouse_reverse();
+  EXPECT_EQ(Config::mouse_reverse(), 1);
+  EXPECT_FALSE(Config::record());
+  Config::toggle_record();
+  EXPECT_TRUE(Config::record());
+  Config::toggle_record();
+  EXPECT_FALSE(Config::record());
+}
+
+TEST(Interpolate, TruncatesEachComponentTowardZero) {
+  struct Case {
+    C3_tpl<int> a, b;
+    int total, t;
+    C3_tpl<int> expected;
+  } cases[] = {
+      {{255, 255, 255}, {0, 0, 0}, 100, 50, {128, 128, 128}},  // 255 - 127.5 -> 128
+      {{0, 0, 0}, {255, 255, 255}, 100, 50, {127, 127, 127}},  // 0 + 127.5 -> 127
+      {{1, 255, 255}, {0, 0, 0}, 0, 5000, {1, 255, 255}},      // total 0 keeps the start
+      {{1, 255, 255}, {0, 0, 0}, 1000, 9000, {0, 0, 0}},       // beyond the total gives the end
+      {{255, 145, 6}, {0, 0, 0}, 1000, 0, {255, 145, 6}},
+      {{10, 20, 30}, {20, 40, 60}, 200, -50, {10, 20, 30}},  // negative share is limited to 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(interpolate(c.a, c.b, c.total, c.t), c.expected) << c.total << " " << c.t;
+  }
+  EXPECT_EQ(interpolate({255, 0, 9}, {0, 255, 0}, 0), (C3_tpl<int>{255, 0, 9}));
+  EXPECT_EQ(interpolate({255, 0, 9}, {0, 255, 0}, 100), (C3_tpl<int>{0, 255, 0}));
+}
+
+TEST(VectorText, WritesThreeNumbersWithBlanks) {
+  std::ostringstream out;
+  out << C3_tpl<float>(23.8332f, 40.7511f, -0.5f);
+  EXPECT_EQ(out.str(), "23.8332 40.7511 -0.5");
+}
+
+TEST(Random, SameSeedSameSequenceAndRanges) {
+  Random::sseed(42);
+  EXPECT_TRUE(drennik::seeded);
+  unsigned first = Random::sget();
+  Random::sseed(42);
+  EXPECT_EQ(Random::sget(), first);
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(Random::sget(1), 0);
+    float f = Random::sgetf();
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LT(f, 1.0f);
+    int face = Random::sget(6);
+    ASSERT_GE(face, 0);
+    ASSERT_LT(face, 6);
+  }
+}
+
+TEST(Random, GetOfZeroOrOneDrawsNothing) {
+  Random::sseed(7);
+  unsigned expected = static_cast<unsigned>(rand());
+  Random::sseed(7);
+  EXPECT_EQ(Random::instance()->get(0), 0u);
+  EXPECT_EQ(Random::instance()->get(1), 0u);
+  EXPECT_EQ(Random::sget(), expected);
+}
+
+TEST(Random, SignFollowsTheCoin) {
+  for (unsigned seed = 1; seed < 50; ++seed) {
+    Random::sseed(seed);
+    bool coin = Random::sboolean();
+    Random::sseed(seed);
+    EXPECT_EQ(Random::ssign(), coin ? -1 : 1);
+  }
+}
+
+TEST(Random, RandomizeKeepsTheSumAndMovesWithinBounds) {
+  Random* r = Random::instance();
+  EXPECT_TRUE(r->randomize({}).empty());
+  EXPECT_EQ(r->randomize({9}), std::vector<int>{9});
+  for (unsigned seed = 0; seed < 200; ++seed) {
+    Random::sseed(seed);
+    std::vector<int> pair = r->randomize({10, 0});
+    EXPECT_EQ(pair[0] + pair[1], 10);
+    EXPECT_GE(pair[1], 1);
+    EXPECT_LE(pair[1], 5);
+    std::vector<int> v{7, 1, 0, 3, 3, 3, 8};
+    std::vector<int> out = r->randomize(v);
+    EXPECT_EQ(std::accumulate(out.begin(), out.end(), 0), std::accumulate(v.begin(), v.end(), 0));
+    EXPECT_EQ(out[6], 8);  // odd one out keeps its value
+    EXPECT_EQ(out[1], 0);  // k below 2 moves exactly one
+    EXPECT_EQ(out[4], 4);
+  }
+}
+
+TEST(Tweak, ValuesWhoseDigitsMatter) {
+  EXPECT_EQ(Tweak::particle_color_start_color().x, 1);
+  EXPECT_EQ(Tweak::cube_back_color(), (C3_tpl<int>{254, 0, 0}));
+  EXPECT_FLOAT_EQ(Tweak::rot_min_x_f(), -70.0f);
+  EXPECT_FLOAT_EQ(Tweak::rot_max_x_f(), 60.0f);
+  EXPECT_EQ(Tweak::debugdraw_i(), 1);
+  EXPECT_EQ(Tweak::editmode_i(), 0);
+  EXPECT_EQ(Tweak::draw_all_i(), 0);
+  EXPECT_EQ(Tweak::timeleft_i(), 90000);
+  EXPECT_FLOAT_EQ(Tweak::blockscale_f(), 80.0f);
+}

@@ -1,0 +1,115 @@
+# e2e_lib.sh: what the end-to-end scripts share: where the build is, an X server of their own,
+# a scratch directory that goes when they end, and the failure count.
+# Set e2e_binary (drennik or drennik-edit) and e2e_name (the scratch directory's prefix), then source it.
+
+src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+bin=${DRENNIK_BINARY_DIR:-$src/build}
+binary=$bin/$e2e_binary
+[ -x "$binary" ] || { echo "FAIL: no binary at $binary"; exit 1; }
+
+# Every run of a script gets an X server of its own, so no other window takes the keys and clicks.
+if [ -z "${DRENNIK_E2E_OWN_DISPLAY:-}" ]; then
+  exec env DRENNIK_E2E_OWN_DISPLAY=1 bash "$src/tests/support/own_display.sh" bash "$0"
+fi
+
+work=$(mktemp -d "/tmp/drennik_${e2e_name}_XXXXXX")
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+# The game keeps settings and best times: in the scratch directory, whoever runs the script.
+export XDG_CONFIG_HOME=$work/player/config XDG_DATA_HOME=$work/player/data
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# What driving one game needs, for scripts that keep its process in $pid, its window in $wid and
+# its scratch directory in $run_dir.
+key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+
+# wait_for COMMAND...: up to 10 s until the command succeeds.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# quit: Escape, then the game must end by itself (up to 30 s, for a machine loaded by other work)
+# with status 0.
+quit() {
+  key Escape
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$(basename "$run_dir"): Escape did not end the game"
+    kill "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$(basename "$run_dir"): exit status $status"
+}
+
+# start_game NAME BINARY ARGS...: starts BINARY in $work/NAME with its output in out and err there,
+# the player's settings under $work/NAME/config and best times under $work/NAME/data (unless
+# config_home or data_home name others), and waits for its window and its first frames.
+start_game() {
+  run_dir=$work/$1
+  local program=$bin/$2
+  shift 2
+  mkdir -p "$run_dir"
+  (cd "$run_dir" && XDG_CONFIG_HOME=${config_home:-$run_dir/config} XDG_DATA_HOME=${data_home:-$run_dir/data} \
+    exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window$(game_state)"; return 1; }
+  # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
+  wait_for_play && return 0
+  fail "$(basename "$run_dir"): nothing drawn$(game_state)"
+}
+
+# wait_for_play [-root]: up to 60 s until the loop draws its first frames (the red bar shows in $wid,
+# or with -root anywhere at the screen's top left, for a game on the whole screen).
+# On a machine loaded by other work the speed test may ask whether to go on: any key but Escape
+# answers it, and in play a space is a key without a meaning.
+# Under load the search can also catch a window that SDL replaces while it sets the mode: look
+# again whenever the one found is gone.
+wait_for_play() {
+  local tries
+  for tries in $(seq 600); do
+    red_bar_drawn "$@" && return 0
+    xdotool getwindowname "$wid" >/dev/null 2>&1 ||
+      wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
+    [ $((tries % 30)) -eq 0 ] && key space
+    sleep 0.1
+  done
+  return 1
+}
+
+# game_state: whether the game still runs and the last it wrote, for a failure's message.
+game_state() {
+  kill -0 "$pid" 2>/dev/null && echo " (running)" || echo " (ended)"
+  tail -3 "$run_dir/out" "$run_dir/err" 2>/dev/null | grep -v XGetInputFocus
+}
+
+# red_bar_drawn [-root]: the time gauge's red shows at the left of its place in $wid, or with -root
+# anywhere in the screen's top left quarter (a full screen may hold the picture in a black frame).
+red_bar_drawn() {
+  if [ "${1:-}" = -root ]; then
+    # grep -c reads to the end: grep -q would stop the pipe early, which pipefail takes as a failure.
+    [ "$(xwd -root -silent 2>/dev/null | convert xwd:- -crop 50%x50%+0+0 +repage -unique-colors txt:- 2>/dev/null |
+      grep -c '(250,0,0)')" -ge 1 ]
+    return
+  fi
+  [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
+}

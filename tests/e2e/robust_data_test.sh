@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# robust_data_test.sh: missing or broken data never stops the game: no data directory, a missing or garbage
+# level, a missing sample, a FIFO or a directory in place of a file, no audio device, a working directory
+# that cannot be written. Each case runs the real binary, checks the line it prints, and that the game
+# still plays and ends with status 0 on Escape.
+set -uo pipefail
+
+src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+bin=${DRENNIK_BINARY_DIR:-$src/build}
+game=$bin/drennik
+[ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
+
+if [ -z "${DRENNIK_ROBUST_OWN_DISPLAY:-}" ]; then
+  exec env DRENNIK_ROBUST_OWN_DISPLAY=1 bash "$src/tests/support/own_display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+work=$(mktemp -d /tmp/drennik_robust_XXXXXX)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -z "${KEEP:-}" ] && rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+
+# play CASE CWD [ENV=VALUE ...] -- ARGS...: starts the game, lets it run, presses the keys in $keys, then Escape.
+play() {
+  case_name=$1 cwd=$2
+  shift 2
+  local envs=()
+  while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  out=$work/$case_name.out err=$work/$case_name.err
+  (cd "$cwd" && exec env SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" >"$out" 2>"$err" </dev/null) &
+  pid=$!
+  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  if [ -z "$wid" ]; then fail "no window"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; return; fi
+  xdotool mousemove --window "$wid" 400 300
+  sleep 1.5
+  for k in ${keys:-}; do xdotool key --window "$wid" "$k"; sleep 0.3; done
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "the game died"
+  xdotool key --window "$wid" Escape 2>/dev/null
+  local i
+  for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then fail "Escape did not end it"; kill "$pid"; fi
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  grep -q "Thank you for playing drennik." "$out" || fail "no thanks line"
+  keys=""
+}
+
+expect_line() { grep -qxF -- "$2" "$1" || fail "missing line '$2' in $(basename "$1")"; }
+
+data() { # a private copy of the shipped data in $work/$1/
+  rm -rf "$work/$1"
+  mkdir -p "$work/$1"
+  cp "$src"/data/level_* "$src"/data/save "$src"/data/*.ogg "$work/$1/"
+}
+
+# No data directory at all: an empty working directory and no -dir.
+mkdir -p "$work/empty"
+play no_data "$work/empty" --
+expect_line "$err" "  Resources not found! "
+expect_line "$out" "    Not found "
+grep -q "error $" "$out" || fail "the missing level is not reported"
+
+# A missing first level.
+data nolevel; rm "$work/nolevel/level_easy1"
+play missing_level "$work/empty" -- -dir "$work/nolevel/"
+grep -q "error $" "$out" || fail "the missing level is not reported"
+
+# A garbage first level: bytes that are no records.
+data garbage; printf 'this is not a level\x00\xff' > "$work/garbage/level_easy1"
+play garbage_level "$work/empty" -- -dir "$work/garbage/"
+grep -q "invalid data t$" "$out" || fail "no invalid data line"
+
+# A missing sample: the given directory fails the search; the game goes on without data.
+data nosample; rm "$work/nosample/collision2.ogg"
+play missing_sample "$work/empty" -- -dir "$work/nosample/"
+expect_line "$out" "failed to load $work/nosample/collision2.ogg"
+expect_line "$err" "  Resources not found! "
+
+# What is not a regular file is refused at once with the line a missing file gets: the game never waits
+# on a FIFO nobody writes, nor reads a directory as a level. (play's own limits are the hang guard: no
+# window in 30 s, or no end 10 s after Escape, fails the case.)
+data fifo_level; rm "$work/fifo_level/level_easy1"; mkfifo "$work/fifo_level/level_easy1"
+play fifo_level "$work/empty" -- -dir "$work/fifo_level/"
+grep -q "error $" "$out" || fail "the FIFO level is not reported"
+
+data dir_level; rm "$work/dir_level/level_easy1"; mkdir "$work/dir_level/level_easy1"
+play dir_level "$work/empty" -- -dir "$work/dir_level/"
+grep -q "error $" "$out" || fail "the directory level is not reported"
+
+data fifo_sample; rm "$work/fifo_sample/collision2.ogg"; mkfifo "$work/fifo_sample/collision2.ogg"
+play fifo_sample "$work/empty" -- -dir "$work/fifo_sample/"
+expect_line "$out" "failed to load $work/fifo_sample/collision2.ogg"
+expect_line "$err" "  Resources not found! "
+
+# The seventh level is "save": six skips reach it.
+data fifo_save; rm "$work/fifo_save/save"; mkfifo "$work/fifo_save/save"
+keys="l l l l l l"
+play fifo_save "$work/empty" -- -dir "$work/fifo_save/"
+[ "$(grep -c "error $" "$out")" -eq 1 ] || fail "the FIFO save is not reported once"
+
+# A FIFO in place of the settings file reads as no settings file.
+mkdir -p "$work/fifo_config/drennik"; mkfifo "$work/fifo_config/drennik/settings"
+play fifo_settings "$src" XDG_CONFIG_HOME="$work/fifo_config" --
+[ -p "$work/fifo_config/drennik/settings" ] || fail "the FIFO at the settings file was replaced"
+
+# No audio device: the mixer cannot open, the data is still found and the game plays silently.
+play no_audio "$src" SDL_AUDIODRIVER=nonexistent --
+expect_line "$err" "  Error in Mix_OpenAudio"
+grep -q "  Looking in data/$" "$out" || fail "the data search did not run"
+grep -q "error $" "$out" && fail "levels not found without audio"
+
+# A working directory nobody can write (root included): F2 saves, F10 and F11 write screenshots.
+keys="F2 F10 F11 w F11"
+play read_only /proc -- -dir "$src/data/"
+[ "$(grep -c 'error $' "$out")" -eq 2 ] || fail "F2 into a read-only directory should report two errors"
+
+if [ "$failures" -eq 0 ]; then echo "robust data: all cases passed"; exit 0; fi
+exit 1

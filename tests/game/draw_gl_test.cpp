@@ -1,0 +1,162 @@
+// draw_gl_test.cpp: the frame a level draws: gauges, the bump flash and the messages of each state.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/mouse_grab.h"
+#include "support/game_level.h"
+#include "support/gl_fixture.h"
+
+namespace drennik {
+namespace {
+
+using gametest::game_at;
+
+const C3_tpl<int> red(250, 0, 0);
+const C3_tpl<int> green(0, 250, 0);
+const C3_tpl<int> white(250, 250, 250);
+const C3_tpl<int> yellow(255, 255, 0);
+
+void frame(Game& game) {
+  gametest::game_view();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  game.draw();
+}
+
+// Pixels of one colour in the rows top..bottom (counted from the top), whole width.
+int count(C3_tpl<int> colour, int top, int bottom) {
+  const int rows = bottom - top + 1;
+  std::vector<unsigned char> rgb(static_cast<size_t>(testgl::width) * rows * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, testgl::height - 1 - bottom, testgl::width, rows, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  int n = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    if (rgb[i] == colour.x && rgb[i + 1] == colour.y && rgb[i + 2] == colour.z) ++n;
+  }
+  return n;
+}
+
+TEST(GameDraw, GaugesShowTimeAndHealthLeft) {
+  unlockmouse();
+  auto game = game_at(1);
+  frame(*game);
+  // Full bars: 100 pixels from x = 10, 5 rows from y = 10 and y = 30.
+  EXPECT_EQ(testgl::pixel_top(10, 10), red);
+  EXPECT_EQ(testgl::pixel_top(109, 14), red);
+  EXPECT_NE(testgl::pixel_top(110, 12), red);
+  EXPECT_NE(testgl::pixel_top(50, 15), red);
+  EXPECT_EQ(testgl::pixel_top(10, 30), green);
+  EXPECT_EQ(testgl::pixel_top(109, 34), green);
+  EXPECT_NE(testgl::pixel_top(110, 32), green);
+  EXPECT_EQ(count(red, 10, 14), 500) << "only the time bar is red in its rows";
+
+  for (int i = 0; i < 10; ++i) game->action(ACTION_COLLISION);  // 20 points of health
+  game->tick(45000);                                            // time left 50 %
+  ASSERT_EQ(game->get_state(), STATE_PLAYING);
+  frame(*game);
+  EXPECT_EQ(testgl::pixel_top(59, 12), red);
+  EXPECT_NE(testgl::pixel_top(60, 12), red);
+  EXPECT_EQ(testgl::pixel_top(89, 32), green);
+  EXPECT_NE(testgl::pixel_top(90, 32), green);
+}
+
+TEST(GameDraw, EveryBumpFlashesBesideTheCentre) {
+  unlockmouse();
+  auto game = game_at(2);
+  frame(*game);
+  // A new health gauge flashes during its first second.
+  EXPECT_EQ(testgl::pixel_top(275, 300), red);
+  EXPECT_EQ(testgl::pixel_top(525, 300), red);
+  game->tick(1000);
+  frame(*game);
+  EXPECT_NE(testgl::pixel_top(275, 300), red);
+  game->action(ACTION_COLLISION);
+  frame(*game);
+  EXPECT_EQ(testgl::pixel_top(275, 300), red);
+  EXPECT_EQ(testgl::pixel_top(525, 319), red);
+  EXPECT_NE(testgl::pixel_top(400, 300), red) << "the gap between the two";
+}
+
+// The mouse hint under the centre, only on the first level and only in its first 16 s of play. The
+// probe then leaves the cube looking away from it, so no particle shares the hint's yellow; leaving
+// stops the hint's clock but not the hint.
+TEST(GameDraw, MouseHintOnTheFirstLevel) {
+  struct Case {
+    int level;
+    bool grabbed;
+    unsigned played;
+    bool hint;
+  };
+  const Case cases[] = {
+      {1, false, 0, true},      {1, true, 0, true},      {1, false, 15990, true}, {1, true, 15990, true},
+      {1, false, 16000, false}, {1, true, 16000, false}, {2, false, 0, false},    {2, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    auto game = game_at(c.level);
+    // Short ticks, so no level ends by accident and no gauge runs out.
+    for (unsigned t = 0; t < c.played; t += 10) game->tick(10);
+    ASSERT_EQ(game->get_state(), STATE_PLAYING);
+    game->get_player()->set_pos(C3_tpl<float>(-100, 40, 40));
+    game->get_player()->get_position().set_rotation(C3_tpl<float>(0, -90, 0));
+    game->cap();
+    ASSERT_EQ(game->get_state(), STATE_CLEARED);
+    if (c.grabbed) lockmouse();
+    frame(*game);
+    unlockmouse();
+    const std::string what = "level " + std::to_string(c.level) + " after " + std::to_string(c.played) +
+                             (c.grabbed ? " ms, grabbed" : " ms, free");
+    const int first_line = count(yellow, 353, 367);   // centred on cy + 60
+    const int second_line = count(yellow, 373, 387);  // centred on cy + 80
+    EXPECT_EQ(count(yellow, 0, 599), first_line + second_line) << what;
+    if (!c.hint) {
+      EXPECT_EQ(first_line + second_line, 0) << what;
+    } else if (c.grabbed) {
+      EXPECT_GT(first_line, 20) << what;
+      EXPECT_GT(second_line, 20) << what;
+    } else {
+      EXPECT_GT(first_line, 20) << what;
+      EXPECT_EQ(second_line, 0) << what;
+    }
+  }
+}
+
+// White text above the centre after the end delay: cleared, finished, or game over at the centre.
+TEST(GameDraw, EndMessagesWaitForTheDelay) {
+  unlockmouse();
+  struct Case {
+    int level;
+    bool lose;
+    int top, bottom;  // rows where the first line of the message stands
+  };
+  const Case cases[] = {
+      {1, false, 223, 237},  // "Level cleared." at cy - 70
+      {6, false, 203, 217},  // "You finished the game." at cy - 90
+      {3, true, 293, 307},   // "Game over" at cy
+  };
+  for (const Case& c : cases) {
+    auto game = game_at(c.level);
+    game->tick(17000);  // past the mouse hint
+    if (c.lose) {
+      game->tick(73000);
+    } else {
+      game->get_player()->set_pos(C3_tpl<float>(81, 40, 40));
+      game->tick(1);
+    }
+    ASSERT_EQ(game->get_state(), c.lose ? STATE_LOST : STATE_CLEARED);
+    frame(*game);
+    EXPECT_EQ(count(white, 150, 330), 0) << "level " << c.level << " before the delay";
+    game->tick(499);
+    frame(*game);
+    EXPECT_EQ(count(white, 150, 330), 0) << "level " << c.level << " at 499 ms";
+    game->tick(1);
+    frame(*game);
+    EXPECT_GT(count(white, c.top, c.bottom), 30) << "level " << c.level;
+  }
+}
+
+}  // namespace
+}  // namespace drennik

@@ -1,0 +1,290 @@
+// help_gl_test.cpp: the help pages and messages where a player sees them, in a 640 x 480 window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/gl_fixture.h"
+#include "present/cleared_time.h"
+#include "present/font_ogl.h"
+#include "present/help.h"
+#include "present/level_title.h"
+#include "present/overlay.h"
+#include "support/text_frame.h"
+
+namespace drennik {
+namespace {
+
+const C3_tpl<int> white(250, 250, 250);
+const C3_tpl<int> yellow(255, 255, 0);
+const C3_tpl<int> black(0, 0, 0);
+
+struct Line {
+  std::string text;
+  int x, y;  // the centre, or the top-left corner for the help blocks
+};
+
+class HelpFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::window(640, 480);
+    Font_ogl::genlist();
+  }
+  static void TearDownTestSuite() { testgl::window(testgl::width, testgl::height); }
+  void SetUp() override { fresh(); }
+  void TearDown() override { ortho2d_off(); }
+  static void fresh() {
+    testgl::clear(0, 0, 0);
+    ortho2d(0, 0);
+    glColor3ub(1, 2, 3);
+  }
+  // A cleared frame for the next case of a table.
+  static void again() {
+    ortho2d_off();
+    fresh();
+  }
+  static void resize(int w, int h) {
+    ortho2d_off();
+    testgl::window(w, h);
+    fresh();
+  }
+};
+
+int window_width() {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return viewport[2];
+}
+
+// Empty when the frame shows exactly these lines in colour c and nothing else lit anywhere.
+std::string shows(const std::vector<Line>& lines, bool centred, C3_tpl<int> c, int k = 1) {
+  std::string faults;
+  int cells = 0;
+  for (const Line& line : lines) {
+    const int n = static_cast<int>(line.text.size());
+    const int left = centred ? line.x - n * 3 : line.x;
+    const int top = centred ? line.y - 7 : line.y;
+    const std::string fault = textframe::text_mismatch(line.text, left, top, k, c, black);
+    if (!fault.empty()) faults += "\"" + line.text + "\": " + fault + "\n";
+    cells += textframe::lit_cells(line.text) * k * k;
+  }
+  const int w = window_width(), h = textframe::window_height();
+  const textframe::Frame all = textframe::grab(0, 0, w, h);
+  const int lit = w * h - textframe::count(all, black);
+  if (lit != cells) faults += std::to_string(lit) + " pixels lit, wanted " + std::to_string(cells) + "\n";
+  return faults;
+}
+
+C3_tpl<int> current_colour() {
+  GLfloat c[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  return {static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
+          static_cast<int>(c[2] * 255 + 0.5f)};
+}
+
+// First in the file, so the first call builds the game-over list: the text stays centred on the window
+// as it is, after a resize too.
+TEST_F(HelpFrame, GameOverIsCentredOnTheWindowAsItIs) {
+  auto game_over = [](int cx, int cy) {
+    return std::vector<Line>{{"        Game over       ", cx, cy}, {"Click to continue", cx, cy + 14}};
+  };
+  const std::vector<Line> lines = game_over(320, 240);
+  Help::gameover();
+  EXPECT_EQ(shows(lines, true, white), "") << "first call";
+  EXPECT_EQ(current_colour(), white);
+  // "Game over" itself starts 8 cells into the centred line.
+  EXPECT_EQ(testgl::pixel_top(248 + 48 + 1, 233 + 2), white);
+
+  resize(800, 600);
+  Help::gameover();
+  EXPECT_EQ(shows(game_over(400, 300), true, white), "") << "after a resize";
+  EXPECT_EQ(current_colour(), white);
+  resize(640, 480);
+  Help::gameover();
+  EXPECT_EQ(shows(lines, true, white), "") << "third call";
+}
+
+std::vector<Line> help_blocks(int height, int cx) {
+  const char* gameplay[] = {
+      "You are a damaged alien spy probe.",
+      "With visual systems malfunctioning all you have",
+      "left for navigation is some particle detector.",
+      "Reach pickup zone (blue) before system failure.",
+      "Don't bump into walls - you can't take much more.",
+      "Red bar is time left.",
+      "Green bar is health.",
+  };
+  const char* controls[] = {
+      "'m' to toggle mouselook! 'r' to invert mouse",
+      "w,a,s,d or arrow keys to move.",
+      "Escape to quit.",
+      "'n' to restart game.",
+      "'f' to toggle fullscreen.",
+      "'v' to toggle audio.",
+      "F1 or 'h' for this help.",
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 7; ++i) lines.push_back({gameplay[i], 10, height - 115 + 14 * i});
+  for (int i = 0; i < 7; ++i) lines.push_back({controls[i], cx + 10, height - 115 + 14 * i});
+  return lines;
+}
+
+TEST_F(HelpFrame, HelpBlocksStartAtTheBottomLeftAndTheMiddle) {
+  const std::vector<Line> lines = help_blocks(480, 320);
+  ASSERT_EQ(lines[0].y, 365);
+  ASSERT_EQ(lines[7].x, 330);
+  for (const char* call : {"first call", "second call"}) {
+    again();
+    Help::gameplay();
+    Help::controls();
+    EXPECT_EQ(shows(lines, false, white), "") << call;
+    EXPECT_EQ(current_colour(), white) << call;
+  }
+  // The blocks' corners are not in their lists: they follow the window.
+  resize(800, 600);
+  Help::gameplay();
+  Help::controls();
+  EXPECT_EQ(shows(help_blocks(600, 400), false, white), "") << "800 x 600";
+  resize(640, 480);
+}
+
+TEST_F(HelpFrame, HelpBlocksMoveWithTheCallersFrame) {
+  glTranslatef(0, -100, 0);
+  Help::gameplay();
+  std::vector<Line> lines = help_blocks(480, 320);
+  lines.resize(7);
+  for (Line& line : lines) line.y -= 100;
+  EXPECT_EQ(shows(lines, false, white), "");
+}
+
+TEST_F(HelpFrame, MessagesAreCentredOnTheWindowWhateverTheCallersFrame) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    C3_tpl<int> colour;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {"level cleared", Help::fin, white, {{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}}},
+      {"game finished",
+       Help::end,
+       white,
+       {{"You finished the game.", 320, 150},
+        {"Thanks for playing.", 320, 170},
+        {"Click to exit.", 320, 190}}},
+      {"grab the mouse", Help::mouselock, yellow, {{"Click to grab mouse!", 320, 300}}},
+      {"mouse grabbed",
+       Help::mouselock_off,
+       yellow,
+       {{"Mouse grabbed.", 320, 300}, {"Press 'm' if you wish to release it.", 320, 320}}},
+  };
+  for (const Case& c : cases) {
+    again();
+    glTranslatef(50, 70, 0);
+    glScalef(2, 2, 1);
+    c.draw();
+    EXPECT_EQ(shows(c.lines, true, c.colour), "") << c.name;
+    EXPECT_EQ(current_colour(), c.colour) << c.name;
+  }
+}
+
+TEST_F(HelpFrame, MessagesFollowTheWindowSize) {
+  resize(800, 600);
+  Help::fin();
+  EXPECT_EQ(shows({{"Level cleared.", 400, 230}, {"Click to continue.", 400, 250}}, true, white), "");
+  resize(640, 480);
+}
+
+TEST_F(HelpFrame, TitleAndPauseAreWrittenTwiceTheSize) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    Line line;
+  };
+  const Case cases[] = {
+      {"title", Help::title, {"drennik", 250, 44}},
+      {"paused", Help::paused, {"game paused", 250, 20}},
+  };
+  for (const Case& c : cases) {
+    again();
+    c.draw();
+    EXPECT_EQ(shows({c.line}, false, white, 2), "") << c.name;
+    EXPECT_EQ(current_colour(), white) << c.name;
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_EQ(m[0], 1.0f) << c.name;
+  }
+}
+
+// The time goes 20 pixels below the last line of either end screen, centred like them.
+TEST_F(HelpFrame, ClearedTimeIsTheLineBelowTheEndTexts) {
+  const std::string time = "Time 2.14 s: new best (was 2.50 s)";
+  Help::fin();
+  Clearedtime::draw(time);
+  EXPECT_EQ(
+      shows({{"Level cleared.", 320, 170}, {"Click to continue.", 320, 190}, {time, 320, 210}}, true, white),
+      "");
+  resize(800, 600);
+  Help::end();
+  Clearedtime::draw(time);
+  EXPECT_EQ(shows({{"You finished the game.", 400, 210},
+                   {"Thanks for playing.", 400, 230},
+                   {"Click to exit.", 400, 250},
+                   {time, 400, 270}},
+                  true, white),
+            "");
+  EXPECT_EQ(current_colour(), white);
+  resize(640, 480);
+}
+
+TEST(Leveltitle, SaysTheNumberOfTheSixAndWhatTheLevelIs) {
+  const char* const titles[] = {
+      "the sandbox",
+      "level 1 of 6: the screened door",
+      "level 2 of 6: the bent tube",
+      "level 3 of 6: the stairs",
+      "level 4 of 6: two floors",
+      "level 5 of 6: the round of rooms",
+      "level 6 of 6: the maze",
+      "the sandbox",
+      "the sandbox",
+  };
+  for (int level = 0; level <= 8; ++level) {
+    EXPECT_EQ(Leveltitle::text(level), titles[level]) << level;
+    const bool sandbox = level < 1 || level > 6;
+    EXPECT_EQ(Leveltitle::note(level).empty(), !sandbox) << level;
+  }
+  EXPECT_EQ(Leveltitle::note(7),
+            "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.");
+}
+
+// Centred at the top, twice the size, from 56 pixels down: below the gauges (to 35) and "game paused"
+// (to 48), far above the mouse hint and the end messages; the sandbox's note in plain size under it.
+TEST_F(HelpFrame, LevelTitleIsCentredAtTheTopWhateverTheWindow) {
+  struct Case {
+    int w, h, level;
+  };
+  const Case cases[] = {{640, 480, 3}, {800, 600, 1}, {801, 600, 6}, {1024, 300, 7}};
+  for (const Case& c : cases) {
+    resize(c.w, c.h);
+    Leveltitle::draw(c.level);
+    const std::string title = Leveltitle::text(c.level);
+    const std::string note = Leveltitle::note(c.level);
+    const int cx = c.w / 2;
+    const int half = static_cast<int>(title.size()) * 6 / 2;
+    EXPECT_EQ(textframe::text_mismatch(title, cx - 2 * half, 56, 2, white, black), "") << c.w << " " << title;
+    int cells = textframe::lit_cells(title) * 4;
+    if (!note.empty()) {
+      const int note_half = static_cast<int>(note.size()) * 6 / 2;
+      EXPECT_EQ(textframe::text_mismatch(note, cx - note_half, 92, 1, white, black), "") << note;
+      cells += textframe::lit_cells(note);
+    }
+    const textframe::Frame all = textframe::grab(0, 0, c.w, c.h);
+    EXPECT_EQ(c.w * c.h - textframe::count(all, black), cells) << "nothing else lit, " << c.w << " " << title;
+    EXPECT_EQ(current_colour(), white);
+  }
+  resize(640, 480);
+}
+
+}  // namespace
+}  // namespace drennik
