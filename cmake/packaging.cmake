@@ -56,9 +56,11 @@ endforeach()
 add_custom_target(drennik_man ALL DEPENDS ${drennik_man_pages})
 install(FILES ${drennik_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The README, for the manual page's pointer to it, with the screenshot where its link expects it.
+# The README, for the manual page's pointer to it, with the pages and pictures it links
+# to where its links expect them.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs OPTIONAL)
+file(GLOB drennik_doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${drennik_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The Debian package: cpack -G DEB in the build directory, after a build. Packaging takes what was
 # built, like cmake --install, instead of building the whole tree (tests included) once more first.

@@ -7,7 +7,7 @@
 # stays behind even if this test is killed. Otherwise it is installed plainly and removed at the end.
 set -uo pipefail
 
-# shellcheck source=tests/packaging_test.sh
+# shellcheck source=tests/e2e/packaging_test.sh
 source "$(dirname "${BASH_SOURCE[0]}")/packaging_test.sh" --source-only
 deb_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
 

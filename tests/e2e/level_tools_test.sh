@@ -64,7 +64,7 @@ for odd in fifo folder; do
   [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/$odd: cannot be read" ] || fail "levelc on a $odd: $(cat "$work/err")"
 done
 
-# The README table: a header, its rule and one row per shipped level.
+# The levels table of docs/levels.md: a header, its rule and one row per shipped level.
 "$bin/levelinspect" -table "$src/data" > "$work/table" || fail "table exit $?"
 [ "$(wc -l < "$work/table")" -eq 9 ] || fail "table has $(wc -l < "$work/table") lines"
 grep -q '| sparks at start | sparks north | sparks median |' "$work/table" || fail "table header: sparks looking north"

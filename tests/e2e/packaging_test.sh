@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # packaging_test.sh: the installed layout, desktop entry, metadata and manual, and an installed game started from anywhere.
-#   bash tests/packaging_test.sh                      the whole check (CTest runs this)
-#   bash tests/packaging_test.sh --play BIN DIR OUT   (under X) start BIN in DIR, quit it with Escape, keep its output
+#   bash tests/e2e/packaging_test.sh                      the whole check (CTest runs this)
+#   bash tests/e2e/packaging_test.sh --play BIN DIR OUT   (under X) start BIN in DIR, quit it with Escape, keep its output
 set -uo pipefail
 
 src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -32,7 +32,7 @@ expected_files() {
   echo "$p/share/man/man6/drennik-edit.6.gz"
   for s in "${icon_sizes[@]}"; do echo "$p/share/icons/hicolor/${s}x$s/apps/drennik.png"; done
   [ -f "$src/README.md" ] && echo "$p/share/doc/drennik/README.md"
-  [ -f "$src/docs/screenshot.png" ] && echo "$p/share/doc/drennik/docs/screenshot.png"
+  for f in "$src"/docs/*.md "$src"/docs/*.png; do [ -f "$f" ] && echo "$p/share/doc/drennik/docs/${f##*/}"; done
   return 0
 }
 
