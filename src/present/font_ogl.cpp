@@ -1,7 +1,9 @@
-// font_ogl.cpp: glyph cells become quads, the smoothed style fills the corners of diagonal steps.
+// font_ogl.cpp: glyph cells become quads, or texels of one texture; the smoothed style fills the corners
+// of diagonal steps.
 #include "present/font_ogl.h"
 
 #include <cstring>
+#include <vector>
 
 #include "present/font_data.h"
 
@@ -45,6 +47,23 @@ bool has_glyph(char ch) {
 GLuint Font_ogl::dls = 0;
 GLuint Font_ogl::dls_smooth = 0;
 
+namespace {
+
+GLuint glyph_texture = 0;
+
+// The texture holds the 94 glyphs in rows of 16, each in a slot of 8 x 16 texels with its 6 x 14
+// cells in the slot's top-left corner: 128 x 128, a size every OpenGL 1.1 driver takes.
+constexpr int slots_per_row = 16;
+constexpr int slot_width = 8;
+constexpr int slot_height = 16;
+constexpr int texture_size = 128;
+bool texture_wanted = true;
+
+int slot_left(int code) { return (code - Font_data::first) % slots_per_row * slot_width; }
+int slot_top(int code) { return (code - Font_data::first) / slots_per_row * slot_height; }
+
+}  // namespace
+
 int Font_ogl::dx() { return font_data.dx(); }
 int Font_ogl::dy() { return font_data.dy(); }
 char Font_ogl::get_field(int ch, int x, int y) { return font_data.get_field(ch, x, y); }
@@ -84,7 +103,55 @@ void Font_ogl::genlist() {
     drawletter_nodl(static_cast<char>(ch), true);
     glEndList();
   }
+  make_texture();
 }
+
+bool Font_ogl::make_texture() {
+  if (glyph_texture != 0) return true;
+  std::vector<GLubyte> alpha(texture_size * texture_size, 0);
+  for (int ch = Font_data::first; ch <= Font_data::last; ++ch)
+    for (int y = 0; y < dy(); ++y)
+      for (int x = 0; x < dx(); ++x)
+        if (set(ch, x, y))
+          alpha[static_cast<size_t>((slot_top(ch) + y) * texture_size + slot_left(ch) + x)] = 255;
+  // An error left pending by an earlier call would read as this texture's failure: dropped here.
+  // Start-up makes the texture before its first error check, so none is pending then.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) return false;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, texture_size, texture_size, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+               alpha.data());
+  glPopClientAttrib();
+  GLint width = 0, alpha_bits = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  // A driver that refused the image, or kept no alpha to test, cannot draw the glyphs from it.
+  if (glGetError() != GL_NO_ERROR || width != texture_size || alpha_bits <= 0) {
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  glyph_texture = name;
+  return true;
+}
+
+void Font_ogl::use_texture(bool on) { texture_wanted = on; }
+
+int Font_ogl::way() { return texture_wanted && glyph_texture != 0 ? 1 : 0; }
 
 void Font_ogl::drawletter(char ch, bool smooth) {
   if (!has_glyph(ch)) return;  // list numbers past the font belong to someone else
@@ -100,14 +167,56 @@ void Font_ogl::drawletter(char ch, bool smooth) {
 
 namespace {
 
-void write_chars(const char* s, unsigned length, bool smooth, E_FontAnchor anchor) {
-  const unsigned dx = static_cast<unsigned>(Font_ogl::dx());
-  glPushMatrix();
-  if (anchor == FONT_CENTER) {
-    const unsigned half = length * dx / 2;
-    glTranslatef(-static_cast<float>(half), -static_cast<float>(Font_ogl::dy() / 2), 0);
+// One quad per glyph; each cell's texel covers the very pixels its unit square would, the pixel centres
+// sitting half a texel inside, so nearest sampling and the alpha test give the square's pixels exactly.
+void textured(GLuint texture, const char* s, std::size_t length, float left, float top) {
+  const float dx = static_cast<float>(Font_ogl::dx()), dy = static_cast<float>(Font_ogl::dy());
+  const float texel = 1.0f / texture_size;
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glEnable(GL_TEXTURE_2D);
+  // An alpha texture replaces only the alpha: the colour is the caller's, untouched.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glBegin(GL_QUADS);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (s[i] == ' ' || !has_glyph(s[i])) continue;
+    const int code = static_cast<unsigned char>(s[i]);
+    const float u0 = static_cast<float>(slot_left(code)) * texel,
+                v0 = static_cast<float>(slot_top(code)) * texel;
+    const float u1 = u0 + dx * texel, v1 = v0 + dy * texel;
+    const float x0 = left + static_cast<float>(i) * dx, x1 = x0 + dx, y1 = top + dy;
+    glTexCoord2f(u0, v0);
+    glVertex2f(x0, top);
+    glTexCoord2f(u1, v0);
+    glVertex2f(x1, top);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(u0, v1);
+    glVertex2f(x0, y1);
   }
-  for (unsigned i = 0; i < length; ++i) {
+  glEnd();
+  glPopAttrib();
+}
+
+// Every writer but the immediate-mode one ends here: the glyphs from the texture when there is one,
+// else one glyph list per character.
+void write_chars(const char* s, std::size_t length, bool smooth, E_FontAnchor anchor, C3_tpl<float> shift) {
+  const unsigned dx = static_cast<unsigned>(Font_ogl::dx());
+  float left = shift.x, top = shift.y;
+  if (anchor == FONT_CENTER) {
+    const unsigned half = static_cast<unsigned>(length) * dx / 2;
+    left -= static_cast<float>(half);
+    top -= static_cast<float>(Font_ogl::dy() / 2);
+  }
+  if (!smooth && Font_ogl::way() == 1) {
+    textured(glyph_texture, s, length, left, top);
+    return;
+  }
+  glPushMatrix();
+  glTranslatef(left, top, shift.z);
+  for (std::size_t i = 0; i < length; ++i) {
     if (s[i] == ' ' || !has_glyph(s[i])) continue;
     glPushMatrix();
     glTranslatef(static_cast<float>(i * dx), 0, 0);
@@ -119,12 +228,26 @@ void write_chars(const char* s, unsigned length, bool smooth, E_FontAnchor ancho
 
 }  // namespace
 
+namespace {
+const C3_tpl<float> unshifted(0, 0, 0);
+}  // namespace
+
 void Font_ogl::write(const char* s, bool smooth, E_FontAnchor anchor) {
-  if (s) write_chars(s, static_cast<unsigned>(std::strlen(s)), smooth, anchor);
+  if (s) write_chars(s, std::strlen(s), smooth, anchor, unshifted);
 }
 
 void Font_ogl::write(const std::string& s, bool smooth, E_FontAnchor anchor) {
-  write_chars(s.data(), static_cast<unsigned>(s.size()), smooth, anchor);
+  write_chars(s.data(), s.size(), smooth, anchor, unshifted);
+}
+
+void Font_ogl::write_glyphs(const char* s, std::size_t length, E_FontAnchor anchor, C3_tpl<float> shift) {
+  if (s) write_chars(s, length, false, anchor, shift);
+}
+
+void Font_ogl::write_glyphs(const char* s, std::size_t length, E_FontAnchor anchor, C3_tpl<float> shift,
+                            C3_tpl<int> colour) {
+  glColor3ub(static_cast<GLubyte>(colour.x), static_cast<GLubyte>(colour.y), static_cast<GLubyte>(colour.z));
+  write_glyphs(s, length, anchor, shift);
 }
 
 void Font_ogl::write(C3_tpl<int> pos, const char* s, bool smooth, E_FontAnchor anchor) {

@@ -42,9 +42,11 @@ int cx() { return static_cast<int>(Config::cx()); }
 int cy() { return static_cast<int>(Config::cy()); }
 int bottom_line() { return static_cast<int>(Config::dy()) - Tweak::helpy_i(); }
 
-// The block moves with the window; its colour and line steps live in the list.
+// The block moves with the window; its colour and line steps live in the list, recorded once for each
+// way the font draws.
 template <unsigned N>
-void block(GLuint& dl, int x, const char* const (&lines)[N]) {
+void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
+  GLuint& dl = lists[Font_ogl::way()];
   glPushMatrix();
   glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
   if (dl == 0) {
@@ -79,12 +81,12 @@ void large(int x, int y, const char* text) {
 }  // namespace
 
 void Help::gameplay() {
-  static GLuint dl = 0;
+  static GLuint dl[2] = {0, 0};
   block(dl, 10, gameplay_lines);
 }
 
 void Help::controls() {
-  static GLuint dl = 0;
+  static GLuint dl[2] = {0, 0};
   block(dl, cx() + 10, controls_lines);
 }
 
@@ -113,7 +115,8 @@ void Help::end() {
 }
 
 void Help::gameover() {
-  static GLuint dl = 0;
+  static GLuint lists[2] = {0, 0};
+  GLuint& dl = lists[Font_ogl::way()];
   // The list holds the text; the centre is the window's as it is now, after any resize.
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);

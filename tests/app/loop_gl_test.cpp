@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,15 +20,16 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "base/random.h"
 #include "base/tweak.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
-#include "support/gl_fixture.h"
 #include "present/font_ogl.h"
 #include "present/level_title.h"
 #include "present/particles.h"
 #include "present/screenshot.h"
 #include "support/events.h"
+#include "support/gl_fixture.h"
 #include "support/loop.h"
 #include "support/text_frame.h"
 #include "world/cube.h"
@@ -446,4 +448,104 @@ TEST_F(Loop, AClearedLevelShowsItsTimeAndTheFileKeepsTheBest) {
   EXPECT_EQ(bytes(), header + "level_easy1 = 2.123\n");
 }
 
+// Pixels of two pictures of the same size that differ; -1 when either cannot be read or the sizes differ.
+int differing_pixels(const std::string& a, const std::string& b) {
+  SDL_Surface* first = SDL_LoadBMP(a.c_str());
+  SDL_Surface* second = SDL_LoadBMP(b.c_str());
+  int differ = -1;
+  if (first && second && first->w == second->w && first->h == second->h &&
+      first->format->BytesPerPixel == second->format->BytesPerPixel) {
+    differ = 0;
+    const int bytes = first->format->BytesPerPixel;
+    SDL_LockSurface(first);
+    SDL_LockSurface(second);
+    for (int y = 0; y < first->h; ++y) {
+      const auto* p = static_cast<const Uint8*>(first->pixels) + y * first->pitch;
+      const auto* q = static_cast<const Uint8*>(second->pixels) + y * second->pitch;
+      for (int x = 0; x < first->w; ++x) differ += std::memcmp(p + x * bytes, q + x * bytes, bytes) != 0;
+    }
+    SDL_UnlockSurface(second);
+    SDL_UnlockSurface(first);
+  }
+  if (first) SDL_FreeSurface(first);
+  if (second) SDL_FreeSurface(second);
+  return differ;
+}
+
+// Text drawn from the glyph texture lights exactly the pixels the glyph lists light, over whole frames
+// of the loop: the help with the first title and the mouse hint, a cleared level with its time, a lost
+// one, the finished game, the pause line. The same run is played once each way; on an end screen the
+// first key after its delay moves on, so each run takes one picture of each.
+TEST_F(Loop, TextFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
+  using drennik::Playclock;
+  ASSERT_EQ(Font_ogl::way(), 1) << "no glyph texture on this driver: there would be nothing to compare";
+  struct Step {
+    const char* what;
+    int fewest_white;  // text pixels the frame must hold for the comparison to mean something
+  };
+  const Step steps[] = {{"help, title and mouse hint", 2000},
+                        {"level cleared and its time", 300},
+                        {"game over", 150},
+                        {"the game finished", 250},
+                        {"game paused", 2500}};
+  auto keep = [this](const std::string& name) {
+    std::rename(picture().c_str(), name.c_str());
+    return name;
+  };
+  // Out of the cube at one time, the end screen's picture at a later one, when its delay is over.
+  auto cleared = [&](Uint32 out, Uint32 shown, const std::string& name) {
+    loop->game()->get_player()->set_pos(C3_tpl<float>(-1, 40, 40));
+    Playclock::drive(out);
+    EXPECT_TRUE(pass());
+    EXPECT_EQ(loop->game()->get_state(), drennik::STATE_CLEARED);
+    Playclock::drive(shown);
+    return keep(name);
+  };
+  // A new loop on the game; it counts the help's time from the clock's value when it is made.
+  auto start_at = [this](Uint32 clock, std::unique_ptr<Game> game) {
+    Playclock::drive(clock);
+    Playclock::frame();
+    loop = std::make_unique<Mainloop>(std::move(game));
+    EXPECT_TRUE(pass());
+  };
+  auto run = [&](bool textured) {
+    Font_ogl::use_texture(textured);
+    const std::string way = textured ? "textured_" : "listed_";
+    std::remove((dir + "/data/drennik/times").c_str());
+    std::vector<std::string> taken;
+    // The particles the detector drops and their lifetimes come from the random numbers.
+    drennik::Random::sseed(23);
+    Playclock::reset();
+    start_at(1000, std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    taken.push_back(keep(way + "start.keep"));
+
+    taken.push_back(cleared(2000, 9000, way + "cleared.keep"));
+
+    press(SDLK_SPACE);
+    EXPECT_TRUE(pass());
+    loop->game()->tick(Tweak::timeleft_i() + 1000);
+    EXPECT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
+    Playclock::drive(20000);
+    taken.push_back(keep(way + "lost.keep"));
+
+    auto last = std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL);
+    while (last->get_level() < 6) last = std::make_unique<Game>(last.get(), drennik::DIFFI_NORMAL);
+    start_at(25000, std::move(last));
+    taken.push_back(cleared(30000, 40000, way + "finished.keep"));
+
+    start_at(50000, std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    press(SDLK_PAUSE);
+    taken.push_back(keep(way + "paused.keep"));
+    Font_ogl::use_texture(true);
+    return taken;
+  };
+  const std::vector<std::string> textured = run(true);
+  const std::vector<std::string> listed = run(false);
+  ASSERT_EQ(textured.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_GE(white_pixels(textured[i], 0, 0, testgl::width, testgl::height), steps[i].fewest_white)
+        << steps[i].what;
+    EXPECT_EQ(differing_pixels(textured[i], listed[i]), 0) << steps[i].what;
+  }
+}
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "support/gl_fixture.h"
 #include "present/font_data.h"
 #include "present/font_ogl.h"
 #include "present/overlay.h"
+#include "support/gl_fixture.h"
 #include "support/text_frame.h"
 
 namespace {
@@ -267,6 +267,66 @@ TEST_F(FontFrame, BuildingTheListsTwiceKeepsTheFirstSet) {
   glDeleteLists(next_free, 1);
   Font_ogl::write("ok", false, FONT_TOPLEFT);
   EXPECT_EQ(textframe::text_mismatch("ok", 0, 0, 1, ink, paper), "");
+}
+
+// The glyph texture lights the very pixels of the glyph lists' unit squares, at one pixel per cell and
+// scaled, centred and hanging, for every glyph and for the game's own lines.
+TEST_F(FontFrame, TextureAndGlyphListsLightTheSamePixels) {
+  ASSERT_EQ(Font_ogl::way(), 1) << "no glyph texture on this driver: there would be nothing to compare";
+  struct Case {
+    const char* name;
+    std::string s;
+    E_FontAnchor anchor;
+    float x, y, scale;
+  };
+  const Case cases[] = {
+      {"every glyph",
+       "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+       FONT_TOPLEFT, 3, 7, 1},
+      {"the speed test", "loading...", FONT_TOPLEFT, 0, 0, 1},
+      {"the slow screen", "  probable cause: no properly configured 3d acceleration.", FONT_TOPLEFT, 0, 20,
+       1},
+      {"centred, odd length", "        Game over       ", FONT_CENTER, 401, 300, 1},
+      {"twice the size, centred", "level 2 of 6: the bent tube", FONT_CENTER, 200, 35, 2},
+      {"three by two", "Quick probe: 0123 jumps ~{|}", FONT_TOPLEFT, 7, 9, 3},
+  };
+  for (const Case& c : cases) {
+    textframe::Frame frames[2];
+    for (int way : {1, 0}) {
+      Font_ogl::use_texture(way == 1);
+      ASSERT_EQ(Font_ogl::way(), way);
+      fresh();
+      glScalef(c.scale, c.scale, 1);
+      glTranslatef(c.x, c.y, 0);
+      Font_ogl::write(c.s, false, c.anchor);
+      frames[way] = textframe::grab(0, 0, testgl::width, testgl::height);
+    }
+    Font_ogl::use_texture(true);
+    EXPECT_EQ(textframe::count(frames[1], ink),
+              textframe::lit_cells(c.s) * static_cast<int>(c.scale * c.scale))
+        << c.name;
+    EXPECT_TRUE(frames[1].rgba == frames[0].rgba) << c.name;
+  }
+}
+
+// Text written once more, moved and in another colour, is the same text moved: what an outline is made of.
+TEST_F(FontFrame, GlyphsWrittenAgainMovedAndInAnotherColour) {
+  const C3_tpl<int> dark(20, 20, 20);
+  for (bool textured : {true, false}) {
+    Font_ogl::use_texture(textured);
+    fresh();
+    glTranslatef(100, 50, 0);
+    const std::string s = "Mouse grabbed.";
+    Font_ogl::write_glyphs(s.c_str(), s.size(), FONT_CENTER, C3_tpl<float>(1, -1, 0), dark);
+    EXPECT_EQ(textframe::text_mismatch(s, 100 - 42 + 1, 50 - 7 - 1, 1, dark, paper), "") << textured;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(static_cast<int>(colour[0] * 255 + 0.5f), 20) << textured;
+    fresh();
+    Font_ogl::write_glyphs(s.c_str(), 5, FONT_TOPLEFT, C3_tpl<float>(30, 40, 0));
+    EXPECT_EQ(textframe::text_mismatch("Mouse", 30, 40, 1, ink, paper), "") << textured;
+  }
+  Font_ogl::use_texture(true);
 }
 
 }  // namespace
