@@ -78,8 +78,8 @@ void Energy::dim(C3_tpl<int> c, C3_tpl<float> s, C3_tpl<float> p) {
   position = p;
 }
 
-void Energy::draw() const {
-  if (!flash.over()) {
+void Energy::draw(bool with_flash) const {
+  if (with_flash && !flash.over()) {
     const int cx = static_cast<int>(Config::cx());
     const int cy = static_cast<int>(Config::cy());
     glColor3ub(250, 0, 0);

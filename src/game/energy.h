@@ -26,8 +26,8 @@ class Energy {
   void reduce(unsigned v);
   void change(int d);
   void dim(C3_tpl<int> colour, C3_tpl<float> scale, C3_tpl<float> position);
-  // Needs the 2D overlay: the flash while it runs, then the bar unless it is empty.
-  void draw() const;
+  // Needs the 2D overlay: the flash while it runs (if with_flash), then the bar unless it is empty.
+  void draw(bool with_flash = true) const;
 
   std::uint32_t get_maximum() const { return maximum; }
   std::uint32_t get_current() const { return current; }

@@ -178,7 +178,8 @@ void Game::draw_scene(bool walked) {
   }
   ortho2d(0, 0);
   time.draw();
-  energy.draw();
+  // An ended level ticks no more, so its last flash would never run out beside the end messages.
+  energy.draw(state == STATE_PLAYING);
   if (state == STATE_CLEARED && enddelay.over()) {
     if (level == 6) {
       Help::end();

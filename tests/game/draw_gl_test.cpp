@@ -81,6 +81,36 @@ TEST(GameDraw, EveryBumpFlashesBesideTheCentre) {
   EXPECT_NE(testgl::pixel_top(400, 300), red) << "the gap between the two";
 }
 
+// The flash of the last bump goes once the level has ended: the level ticks no more, and its bars
+// would stand beside the end message for good. Lost by bumps, by time, and cleared after a bump.
+TEST(GameDraw, NoFlashOnTheEndScreens) {
+  unlockmouse();
+  struct Case {
+    const char* how;
+    int bumps;
+    unsigned played;  // ms before the bumps; the level has 90 000
+    bool leave;
+  };
+  const Case cases[] = {
+      {"health gone", 50, 17000, false},
+      {"time out just after a bump", 1, 89999, false},
+      {"cleared just after a bump", 1, 17000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto game = game_at(3);
+    game->tick(c.played);
+    for (int i = 0; i < c.bumps; ++i) game->action(ACTION_COLLISION);
+    if (c.leave) game->get_player()->set_pos(C3_tpl<float>(81, 40, 40));
+    game->tick(1);
+    ASSERT_NE(game->get_state(), STATE_PLAYING);
+    ASSERT_TRUE(game->get_energy().flashing());
+    game->tick(500);  // the end delay: the message is up
+    frame(*game);
+    EXPECT_EQ(count(red, 280, 319), 0) << "no flash beside the message";
+  }
+}
+
 // The mouse hint under the centre, only on the first level and only in its first 16 s of play. The
 // probe then leaves the cube looking away from it, so no particle shares the hint's yellow; leaving
 // stops the hint's clock but not the hint.
