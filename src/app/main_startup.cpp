@@ -19,6 +19,7 @@
 #include "base/random.h"
 #include "base/tweak.h"
 #include "game/game.h"
+#include "game/mouse_grab.h"
 #include "present/font_ogl.h"
 #include "present/gl_error.h"
 #include "present/overlay.h"
@@ -64,6 +65,8 @@ bool setmode(int w, int h, bool fullscreen) {
   Config::resolution(static_cast<unsigned>(w != 0 ? w : screen->w),
                      static_cast<unsigned>(h != 0 ? h : screen->h));
   SDL_WM_SetCaption("drennik", "");
+  // A new mode puts a grabbed pointer back in the window's middle.
+  mouse_jumped();
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

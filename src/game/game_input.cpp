@@ -89,8 +89,10 @@ bool Game::handle_game_event(SDL_Event event) {
           return false;
       }
     case SDL_MOUSEMOTION:
-      // Consumed also while the mouse is free, so that it turns nothing then.
-      if (ismouselocked()) action(ACTION_TURN, event.motion.xrel, event.motion.yrel);
+      // Consumed also while the mouse is free, so that it turns nothing then. The first motion after
+      // SDL moved the pointer is that move, however far the pointer was.
+      if (take_mouse_jump() || !ismouselocked()) return true;
+      action(ACTION_TURN, event.motion.xrel, event.motion.yrel);
       return true;
     case SDL_MOUSEBUTTONDOWN:
       if (Tweak::editmode_i() == 1) {

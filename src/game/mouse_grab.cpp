@@ -5,9 +5,24 @@
 
 namespace drennik {
 
+namespace {
+
+bool jump_pending = false;
+
+}  // namespace
+
 void lockmouse() {
   SDL_ShowCursor(0);
   SDL_WM_GrabInput(SDL_GRAB_ON);
+  mouse_jumped();
+}
+
+void mouse_jumped() { jump_pending = true; }
+
+bool take_mouse_jump() {
+  const bool jump = jump_pending;
+  jump_pending = false;
+  return jump;
 }
 
 void unlockmouse() {

@@ -138,6 +138,15 @@ void Help::gameover() {
 
 void Help::title() { large(125, 22, "drennik"); }
 
-void Help::paused() { large(125, 10, "game paused"); }
+// Centred like the level's title, its cells' top 20 pixels down, above the title's.
+void Help::paused() {
+  constexpr float top = 20;
+  white();
+  glPushMatrix();
+  glScalef(2, 2, 2);
+  glTranslatef(static_cast<float>(Config::cx()) / 2, (top + static_cast<float>(Font_ogl::dy())) / 2, 0);
+  Font_ogl::write("game paused", false, FONT_CENTER);
+  glPopMatrix();
+}
 
 }  // namespace drennik

@@ -3,17 +3,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/main.h"
 #include "audio/audio.h"
 #include "base/playclock.h"
 #include "base/tweak.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
 #include "support/events.h"
+#include "support/gl_fixture.h"
 #include "support/loop.h"
 
 namespace {
@@ -161,6 +165,101 @@ TEST_F(Paused, NothingOfTheLevelMovesWhilePaused) {
     EXPECT_EQ(drennik::Audio::waiting(), waiting - 1) << "the jingle played once play went on";
     EXPECT_EQ(paused_text_pixels(picture()), 0);
   }
+}
+
+// Middle of the white columns in the pause text's rows (20 to 48 from the top), as F10 saved them; -1
+// for none.
+float paused_text_middle(const std::string& file) {
+  SDL_Surface* shot = SDL_LoadBMP(file.c_str());
+  if (!shot) return -1;
+  int left = shot->w, right = -1;
+  for (int y = 18; y < 50; ++y)
+    for (int x = 0; x < shot->w; ++x) {
+      const auto* p =
+          static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel;
+      Uint8 r, g, b;
+      SDL_GetRGB(p[0] | p[1] << 8 | p[2] << 16, shot->format, &r, &g, &b);
+      if (r == 250 && g == 250 && b == 250) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  SDL_FreeSurface(shot);
+  return right < 0 ? -1 : (left + right + 1) / 2.0f;
+}
+
+// "game paused" stands in the middle of the window, whatever its width, as the title does.
+TEST_F(Paused, ThePauseTextIsCentredAtEverySize) {
+  const int widths[] = {640, 800, 1000, 1280};
+  for (int width : widths) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(drennik::setmode(width, 600, false));
+    if (!loop->paused()) press(SDLK_PAUSE);
+    ASSERT_TRUE(pass());
+    ASSERT_TRUE(loop->paused());
+    EXPECT_NEAR(paused_text_middle(picture()), width / 2.0f, 1.0f);
+  }
+  ASSERT_TRUE(drennik::setmode(testgl::width, testgl::height, false));
+}
+
+SDL_Event moved(Sint16 xrel) {
+  SDL_Event event = typed(SDL_MOUSEMOTION);
+  event.motion.x = static_cast<Uint16>(400 + xrel);
+  event.motion.y = 300;
+  event.motion.xrel = xrel;
+  return event;
+}
+
+// The first motion SDL reports after it moved the pointer itself is the pointer's jump back to the
+// window's middle, not the player's hand: it turns nothing, and the motion after it turns as always.
+TEST_F(Paused, TheFirstMotionAfterTheMouseIsTakenTurnsNothing) {
+  struct Case {
+    const char* what;
+    void (*before)(Paused&);
+    int jump;     // the first motion's xrel
+    float turns;  // degrees of yaw from both motions, 20 for 100 pixels
+  };
+  const Case cases[] = {
+      {"nothing happened: both turn", [](Paused&) {}, -339, -65.8f},
+      {"a click grabbed the mouse",
+       [](Paused&) {
+         drennik::unlockmouse();
+         click();
+       },
+       -339, 2},
+      {"the Pause key, twice",
+       [](Paused&) {
+         press(SDLK_PAUSE);
+         press(SDLK_PAUSE);
+       },
+       -339, 2},
+      {"a click ended a pause",
+       [](Paused&) {
+         press(SDLK_PAUSE);
+         click();
+       },
+       200, 2},
+      {"the window was resized", [](Paused&) { ASSERT_TRUE(drennik::setmode(640, 480, false)); }, -339, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drennik::lockmouse();
+    push(moved(0));  // the grab's own jump, whatever it was
+    ASSERT_TRUE(pass());
+    c.before(*this);
+    ASSERT_TRUE(pass());
+    ASSERT_FALSE(loop->paused());
+    ASSERT_TRUE(drennik::ismouselocked());
+    // Whatever SDL queued for its own move of the pointer stands for the jump below.
+    shelltest::drain();
+    const float yaw = loop->game()->get_player()->get_rot().y;
+    push(moved(static_cast<Sint16>(c.jump)));
+    push(moved(10));
+    ASSERT_TRUE(pass());
+    const float turned = std::remainder(loop->game()->get_player()->get_rot().y - yaw, 360.0f);
+    EXPECT_NEAR(turned, c.turns, 1e-3f);
+  }
+  ASSERT_TRUE(drennik::setmode(testgl::width, testgl::height, false));
 }
 
 // A window that lost the keyboard stays paused through clicks and the Pause key until it has it back.

@@ -183,6 +183,8 @@ TEST(GameInput, MouseTurnsOnlyWhileGrabbed) {
   EXPECT_TRUE(game->handle_event(motion(50, 25)));
   EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(0, 0, 0));
   lockmouse();
+  EXPECT_TRUE(game->handle_event(motion(-300, 90)));
+  EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(0, 0, 0)) << "the grab's own jump turns nothing";
   EXPECT_TRUE(game->handle_event(motion(50, 25)));
   EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(5, 10, 0));
   EXPECT_TRUE(game->handle_event(motion(-5, -1000)));

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/gl_fixture.h"
 #include "present/cleared_time.h"
 #include "present/font_ogl.h"
 #include "present/help.h"
 #include "present/level_title.h"
 #include "present/overlay.h"
+#include "support/gl_fixture.h"
 #include "support/text_frame.h"
 
 namespace drennik {
@@ -62,8 +62,8 @@ std::string shows(const std::vector<Line>& lines, bool centred, C3_tpl<int> c, i
   int cells = 0;
   for (const Line& line : lines) {
     const int n = static_cast<int>(line.text.size());
-    const int left = centred ? line.x - n * 3 : line.x;
-    const int top = centred ? line.y - 7 : line.y;
+    const int left = centred ? line.x - n * 3 * k : line.x;
+    const int top = centred ? line.y - 7 * k : line.y;
     const std::string fault = textframe::text_mismatch(line.text, left, top, k, c, black);
     if (!fault.empty()) faults += "\"" + line.text + "\": " + fault + "\n";
     cells += textframe::lit_cells(line.text) * k * k;
@@ -200,15 +200,17 @@ TEST_F(HelpFrame, TitleAndPauseAreWrittenTwiceTheSize) {
     const char* name;
     void (*draw)();
     Line line;
+    bool centred;
   };
   const Case cases[] = {
-      {"title", Help::title, {"drennik", 250, 44}},
-      {"paused", Help::paused, {"game paused", 250, 20}},
+      {"title", Help::title, {"drennik", 250, 44}, false},
+      // On the window's middle, its cells from 20 pixels down to 48.
+      {"paused", Help::paused, {"game paused", 320, 34}, true},
   };
   for (const Case& c : cases) {
     again();
     c.draw();
-    EXPECT_EQ(shows({c.line}, false, white, 2), "") << c.name;
+    EXPECT_EQ(shows({c.line}, c.centred, white, 2), "") << c.name;
     EXPECT_EQ(current_colour(), white) << c.name;
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
