@@ -126,7 +126,8 @@ void BM_FirstLevelToFirstFrame(benchmark::State& state) {
   drennik::light();
   for (auto _ : state) {
     drennik::Mainloop loop(std::make_unique<drennik::Game>(nullptr, drennik::DIFFI_NORMAL));
-    loop.frame();
+    loop.update();
+    loop.draw();
     glFinish();
   }
 }

@@ -1,4 +1,5 @@
-// main_loop.cpp: events first, then one frame: tick, draw, next level, help, picture, swap.
+// main_loop.cpp: a pass in three halves, one way: the events, the update (ticks, the level's times, the
+// next level), the frame drawn from that state and shown.
 #include "app/main_loop.h"
 
 #include <GL/gl.h>
@@ -45,6 +46,15 @@ int Mainloop::run() {
 }
 
 bool Mainloop::pass() {
+  if (!take_events() || !update()) return false;
+  draw();
+  // A timed playback draws as fast as it can.
+  if (!demo_ || demo_->mode() != Demorun::TIME) SDL_Delay(1);
+  error();
+  return true;
+}
+
+bool Mainloop::take_events() {
   SDL_Event event;
   if (demo_ && demo_->playing()) {
     // Played back: the events come from the recording; of the real ones only a stop counts.
@@ -52,13 +62,13 @@ bool Mainloop::pass() {
       if (demo_->stops(event)) return false;
     while (demo_->next_event(event))
       if (!handle(event)) return false;
-    return demo_->begin_frame() && frame();
+    return demo_->begin_frame();
   }
   while (SDL_PollEvent(&event)) {
     if (demo_) demo_->handled(event);
     if (!handle(event)) return false;
   }
-  return frame();
+  return true;
 }
 
 bool Mainloop::handle(const SDL_Event& event) {
@@ -136,7 +146,7 @@ void Mainloop::new_game() {
   forget_level();
 }
 
-bool Mainloop::frame() {
+bool Mainloop::update() {
   // Time spent paused never reaches the level: ticks are measured on the clock of play.
   const Uint32 now = Playclock::frame();
   const Uint32 since_last = now - last_frame_;
@@ -146,45 +156,59 @@ bool Mainloop::frame() {
   Uint32 tick_ms = now - last_tick_;
   unsigned held = Game::held_keys();
   if (demo_) demo_->frame(now, tick_ms, held);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  if (!game_) {
-    // The frame after a lost level shows only the cleared screen.
+  // The level that ended last pass has had its last frame.
+  ended_.reset();
+  fresh_ = !game_;
+  if (fresh_) {
+    // The pass after a lost level only starts the first one again; its frame shows nothing.
     game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
     forget_level();
-  } else {
-    // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
-    if (!pause_.on()) {
-      game_->handle_state(held);
-      game_->tick(tick_ms);
+    Audio::tick();
+    return true;
+  }
+  // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
+  if (!pause_.on()) {
+    game_->handle_state(held);
+    game_->tick(tick_ms);
+  }
+  last_tick_ = now;
+  // The level's time counts from its first frame: the first level's first tick brings all of
+  // start-up, a slow-machine question included, which nobody saw as play.
+  if (level_start_ == no_start_yet) level_start_ = game_->get_elapsed();
+  keep_cleared_time();
+  if (unhandled_keys_ > unhandled_keys_for_help) {
+    help_ms_left_ = help_ms;
+    unhandled_keys_ = 0;
+  }
+  Audio::tick();
+  if (game_->inprogress()) return true;
+  // An ended level still shows this pass's frame; what follows it begins with the next pass.
+  switch (game_->get_state()) {
+    case STATE_ADVANCE: {
+      // The next level reads the old one's number, so it is built first.
+      auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
+      ended_ = std::move(game_);
+      game_ = std::move(next);
+      forget_level();
+      break;
     }
-    last_tick_ = now;
-    game_->draw();
-    title();
-    cleared_time();
+    case STATE_QUIT:
+      return false;
+    default:
+      ended_ = std::move(game_);
+      break;
+  }
+  return true;
+}
 
-    if (!game_->inprogress()) {
-      switch (game_->get_state()) {
-        case STATE_ADVANCE: {
-          // The next level reads the old one's number, so it is built first.
-          auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
-          game_ = std::move(next);
-          forget_level();
-          break;
-        }
-        case STATE_QUIT:
-          return false;
-        default:
-          game_.reset();
-          break;
-      }
-    }
-
-    if (unhandled_keys_ > unhandled_keys_for_help) {
-      help_ms_left_ = help_ms;
-      unhandled_keys_ = 0;
-    }
+void Mainloop::draw() {
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!fresh_) {
+    Game& shown = ended_ ? *ended_ : *game_;
+    shown.draw();
+    title(shown);
+    cleared_time(shown);
     if (help_ms_left_ != 0) {
       ortho2d(0, 0);
       Help::controls();
@@ -197,13 +221,7 @@ bool Mainloop::frame() {
       ortho2d_off();
     }
   }
-
   show();
-  // A timed playback draws as fast as it can.
-  if (!demo_ || demo_->mode() != Demorun::TIME) SDL_Delay(1);
-  Audio::tick();
-  error();
-  return true;
 }
 
 void Mainloop::forget_level() {
@@ -211,33 +229,33 @@ void Mainloop::forget_level() {
   cleared_text_.clear();
 }
 
-// Kept once, in the frame whose tick cleared the level; shown with the level-cleared texts. Levels
-// past the sixth, the sandbox, keep no time; the editor keeps none.
-void Mainloop::cleared_time() {
+// Kept once, in the pass whose tick cleared the level. Levels past the sixth, the sandbox, keep no
+// time; the editor keeps none.
+void Mainloop::keep_cleared_time() {
   if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED ||
-      !Game::level_start(game_->get_level(), nullptr))
+      !Game::level_start(game_->get_level(), nullptr) || !cleared_text_.empty())
     return;
-  if (cleared_text_.empty()) {
-    const unsigned ms = game_->get_elapsed() - level_start_;
-    const Besttimes::Clear clear = Besttimes::record(Game::level_file(game_->get_level()), ms, std::cerr);
-    cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
-  }
-  if (!game_->get_enddelay().over()) return;
+  const unsigned ms = game_->get_elapsed() - level_start_;
+  const Besttimes::Clear clear = Besttimes::record(Game::level_file(game_->get_level()), ms, std::cerr);
+  cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
+}
+
+// Shown with the level-cleared texts, once the end delay is over.
+void Mainloop::cleared_time(const Game& shown) const {
+  if (cleared_text_.empty() || shown.get_state() != STATE_CLEARED || !shown.get_enddelay().over()) return;
   ortho2d(0, 0);
   Clearedtime::draw(cleared_text_);
   ortho2d_off();
 }
 
 // Only while the level is played: the end messages and the game-over text never share the screen
-// with it. The editor shows none. Its time counts from the level's first frame: the first level's
-// first tick brings all of start-up, a slow-machine question included, which nobody saw as play.
-void Mainloop::title() {
-  if (level_start_ == no_start_yet) level_start_ = game_->get_elapsed();
-  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_PLAYING ||
-      game_->get_elapsed() - level_start_ >= Leveltitle::shown_ms)
+// with it. The editor shows none.
+void Mainloop::title(const Game& shown) const {
+  if (Tweak::editmode_i() != 0 || shown.get_state() != STATE_PLAYING ||
+      shown.get_elapsed() - level_start_ >= Leveltitle::shown_ms)
     return;
   ortho2d(0, 0);
-  Leveltitle::draw(game_->get_level());
+  Leveltitle::draw(shown.get_level());
   ortho2d_off();
 }
 

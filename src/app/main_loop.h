@@ -22,12 +22,19 @@ class Mainloop {
   int run();
   // A run recorded or played back through demo (not owned; null for none).
   void set_demo(Demorun* demo) { demo_ = demo; }
-  // Drains the event queue and shows one frame; false once the loop is to end.
+  // One pass, one way: take_events(), update(), draw(). False once the loop is to end.
   bool pass();
+  // Drains the event queue (or a playback's events of this pass); false when one ends the loop.
+  bool take_events();
   // One event: first to the game, then to the global keys. False when it ends the loop.
   bool handle(const SDL_Event& event);
-  // Ticks, draws and shows one frame; false when the game asked to quit.
-  bool frame();
+  // Everything that changes in a pass: the clock of play, the level's tick (its particles age there),
+  // its start and its cleared time, the help's time, due sounds, the next level. False when the game
+  // asked to quit.
+  bool update();
+  // The frame of what update() left, drawn and shown; the game reads nothing it does (only the
+  // pictures F10 and F11 ask for are taken here).
+  void draw();
 
   Game* game() const { return game_.get(); }
   // Milliseconds of the clock of play for which the help is still shown.
@@ -42,12 +49,18 @@ class Mainloop {
   // A new level is current: its start and its time are still to come.
   void forget_level();
   // The level's number and name over its first seconds of play.
-  void title();
-  // A cleared level's time kept among the best and shown on the level-cleared screen.
-  void cleared_time();
+  void title(const Game& shown) const;
+  // A cleared level's time kept among the best, once, in the pass that cleared it.
+  void keep_cleared_time();
+  // That time on the level-cleared screen.
+  void cleared_time(const Game& shown) const;
   void show();
 
   std::unique_ptr<Game> game_;
+  // A level that ended in this pass's update: this pass's frame still shows it.
+  std::unique_ptr<Game> ended_;
+  // The game was made in this pass's update (after a lost level): the frame shows nothing.
+  bool fresh_ = false;
   Demorun* demo_ = nullptr;
   Uint32 last_tick_ = 0;
   unsigned unhandled_keys_ = 0;

@@ -179,9 +179,6 @@ int SDL_main(const Settings& settings) {
 }
 
 int start_up(const Settings& settings, Demorun& demo, int& first_level) {
-  int width = settings.width;
-  int height = settings.height;
-  bool fullscreen = settings.fullscreen;
   std::string dir = settings.dir;
   std::cout << std::endl
             << std::endl
@@ -201,10 +198,6 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
     if (demo.demo().game_version != game_version)
       std::cerr << "Demo " << settings.demo_file << ": recorded by drennik " << demo.demo().game_version
                 << ", it may end differently here" << std::endl;
-    // The view decides which particles age: the window is the one the run was recorded in.
-    width = demo.demo().width;
-    height = demo.demo().height;
-    fullscreen = false;
   }
 
   if (SDL_Init(SDL_INIT_VIDEO) == -1) {
@@ -215,7 +208,7 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
 
   // Before the first mode is set SDL reports the display's own mode; afterwards, the window's.
   if (const SDL_VideoInfo* display = SDL_GetVideoInfo()) display_size(display->current_w, display->current_h);
-  if (!setmode(width, height, fullscreen)) {
+  if (!setmode(settings.width, settings.height, settings.fullscreen)) {
     std::cerr << "SDL_SetVideoMode error" << std::endl;
     return 1;
   }

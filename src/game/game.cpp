@@ -72,6 +72,8 @@ Game::~Game() { map.del_dl(); }
 void Game::tick(unsigned ms) {
   elapsed += ms;
   enddelay.tick(ms);
+  // Particles live by the clock of play in every state, whether they are in view or not.
+  particles.age();
   if (state != STATE_PLAYING) return;
   act(ms);
   Container::tick(ms);

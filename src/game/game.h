@@ -46,7 +46,7 @@ class Game : public Container {
   Game(int first_level, E_Diffi difficulty);
   ~Game();
 
-  // Advances the level by ms of game time.
+  // Advances the level by ms of game time; its particles age by the clock of play (Playclock::now()).
   void tick(unsigned ms);
   // The rules: out of the cube clears the level, no time or no health loses it.
   void cap();

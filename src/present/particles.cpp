@@ -1,4 +1,4 @@
-// particles.cpp: culled, coloured and aged in one pass; the dead are unlinked only once the pass is over.
+// particles.cpp: aged and removed by the clock of play; culled and coloured by their age when drawn.
 #include "present/particles.h"
 
 #include <GL/gl.h>
@@ -78,6 +78,19 @@ C3_tpl<int> start_color(std::int32_t lifetime) {
 
 }  // namespace
 
+void Particles::age() { age(Playclock::now()); }
+
+void Particles::age(std::uint32_t now) {
+  for (auto it = particles.begin(); it != particles.end();) {
+    // Judged on the age rather than on birth + lifetime < now: the same answer, but it stays right
+    // when the millisecond clock wraps round after 49 days.
+    if (now - it->birth > static_cast<std::uint32_t>(it->lifetime))
+      it = particles.erase(it);
+    else
+      ++it;
+  }
+}
+
 void Particles::draw() { draw(Playclock::now()); }
 
 void Particles::draw(std::uint32_t now) { pass(now, true); }
@@ -89,7 +102,6 @@ void Particles::draw_all(std::uint32_t now) { pass(now, false); }
 void Particles::pass(std::uint32_t now, bool culled) {
   glEnable(GL_COLOR_MATERIAL);
   if (culled) glEnable(GL_CULL_FACE);
-  expired.clear();
 
   Frustum* frustum = Frustum::instance();
   const float s = Tweak::particle_scale_f();
@@ -101,20 +113,9 @@ void Particles::pass(std::uint32_t now, bool culled) {
         cells.add(particle.cell, grown(particle.drawn_box()));
     cells.test();
   }
-  for (auto it = particles.begin(); it != particles.end(); ++it) {
-    const Particle& particle = *it;
+  for (const Particle& particle : particles) {
     const C3_tpl<float> w = particle.position * Tweak::blockscale_f();
-    // Out of view: not drawn and not aged, so it waits there until it is seen once more.
-    if (!frustum->test_point(w, radius)) {
-      frustum->notdrawn();
-      continue;
-    }
-    const std::uint32_t age = now - particle.birth;
-    // Judged on the age rather than on birth + lifetime < now: the same answer, but it stays right
-    // when the millisecond clock wraps round after 49 days.
-    if (age > static_cast<std::uint32_t>(particle.lifetime)) expired.push_back(it);
-    // In view but hidden behind or inside the walls: aged like the others, only not drawn.
-    if (culled && (particle.buried || !cells.seen(particle.cell))) {
+    if (!frustum->test_point(w, radius) || (culled && (particle.buried || !cells.seen(particle.cell)))) {
       frustum->notdrawn();
       continue;
     }
@@ -125,6 +126,7 @@ void Particles::pass(std::uint32_t now, bool culled) {
     glTranslatef(-0.5f, -0.5f, -0.5f);
 
     // An age past INT_MAX would read as negative and bring the start colour back.
+    const std::uint32_t age = now - particle.birth;
     const int age_ms = age > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(age);
     const C3_tpl<int> color = interpolate(start_color(particle.lifetime), Tweak::particle_color_end_color(),
                                           particle.lifetime, age_ms);
@@ -134,8 +136,6 @@ void Particles::pass(std::uint32_t now, bool culled) {
     glPopMatrix();
   }
 
-  for (auto it : expired) particles.erase(it);
-  expired.clear();
   if (culled) glDisable(GL_CULL_FACE);
   glDisable(GL_COLOR_MATERIAL);
 }

@@ -1,12 +1,11 @@
-// particles.h: the detector's glowing specks: kept oldest first, aged on the clock of play, drawn
-// fading, removed.
+// particles.h: the detector's glowing specks: kept oldest first, aged on the clock of play and removed
+// at the end of their life, drawn fading.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
-#include <vector>
 
 #include "math/box3_tpl.h"
 #include "math/c3_tpl.h"
@@ -42,9 +41,13 @@ class Particles {
   void add(const Particle& particle);
   // A new particle on the level's walls, marked when it is buried in them.
   void add(C3_tpl<float> position, const Map& level);
-  // Draws the particles inside the view and removes those found inside it past their life. Only front
-  // faces are drawn; buried particles and those of cells hidden behind the walls are not drawn, but
-  // they are aged and removed exactly as the drawn ones.
+  // Removes every particle past its life, in view or not: the update half of a frame calls it, so what
+  // is drawn never decides what lives.
+  void age();
+  // The same as of time now (a Playclock value).
+  void age(std::uint32_t now);
+  // Draws the particles inside the view, faded by their age; changes nothing. Only front faces are
+  // drawn; buried particles and those of cells hidden behind the walls are not drawn.
   void draw();
   // The same pass as of time now (a Playclock value).
   void draw(std::uint32_t now);
@@ -57,8 +60,6 @@ class Particles {
 
  private:
   std::list<Particle> particles;
-  // Filled during a draw, emptied after it; its storage is kept for the next frame.
-  std::vector<std::list<Particle>::iterator> expired;
   Particlecells cells;
 
   void pass(std::uint32_t now, bool culled);

@@ -70,8 +70,8 @@ frames=$(grep -c '^f ' "$work/run.demo")
 grep -Eq "^$frames frames, [0-9]+\.[0-9]{3} seconds, [0-9]+\.[0-9] frames a second$" "$work/out" ||
   fail "timedemo: no speed line for $frames frames [$(cat "$work/out")]"
 
-# A run recorded in a smaller window is played back in that window, whatever size is asked for: what
-# is in view decides which particles age.
+# A run recorded in one window plays back in whatever window is asked for, larger or smaller, to the
+# same end: what is in view decides nothing but the picture.
 start -width 640 -height 480 -record "$work/small.demo"
 xdotool mousemove --window "$wid" 300 200 click 1 keydown w
 sleep 0.3
@@ -81,11 +81,13 @@ xdotool key Escape
 finish
 small=$(final)
 [ "$status" -eq 0 ] && grep -q '^window 640 480$' "$work/small.demo" || fail "small window: status $status, no 640 x 480 header"
-start -width 1024 -height 700 -playdemo "$work/small.demo"
-size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p')
-[ "$size" = "640x480" ] || fail "small window: played back in a window of $size"
-finish
-[ "$status" -eq 0 ] && [ "$(final)" = "$small" ] || fail "small window: status $status, ended on [$(final)], recorded [$small]"
+for size in 1024x700 320x240; do
+  start -width "${size%x*}" -height "${size#*x}" -playdemo "$work/small.demo"
+  shown=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p')
+  [ "$shown" = "$size" ] || fail "played back at $size: the window is $shown"
+  finish
+  [ "$status" -eq 0 ] && [ "$(final)" = "$small" ] || fail "played back at $size: status $status, ended on [$(final)], recorded [$small]"
+done
 
 # The same inputs with a different recorded end: the playback says so and fails.
 sed 's/^end \(.*\) health [0-9]* /end \1 health 7 /' "$work/run.demo" >"$work/changed.demo"

@@ -12,12 +12,12 @@
 #include "base/playclock.h"
 #include "base/random.h"
 #include "game/game.h"
-#include "support/game_level.h"
-#include "support/gl_fixture.h"
 #include "levelkit/wayout.h"
 #include "present/particle_cells.h"
-#include "world/frustum.h"
+#include "support/game_level.h"
+#include "support/gl_fixture.h"
 #include "support/world_view.h"
+#include "world/frustum.h"
 
 namespace drennik {
 namespace {
@@ -28,8 +28,8 @@ constexpr unsigned played_ms = 12000;
 constexpr Uint32 clock_at = 100000;
 constexpr Uint32 shown_at = clock_at + played_ms + 2500;
 
-// The level played from its start with the detector firing on a driven clock and no frame drawn, so
-// nothing has expired: two games made this way hold the very same particles.
+// The level played from its start with the detector firing on a driven clock and no frame drawn: two
+// games made this way hold the very same particles.
 std::unique_ptr<Game> played(int level) {
   Random::sseed(static_cast<unsigned>(level) * 31u + 7u);
   Playclock::reset();
@@ -125,8 +125,9 @@ TEST_P(Picture, EveryLevelLooksAsWhenEveryLeafAndParticleIsDrawn) {
       // More than the gauges' thousand pixels: the particles are there to compare.
       EXPECT_GT(coloured(walked), 1500) << where;
       EXPECT_LE(differing(walked, listed), 10) << where;
-      // Both frames aged and removed the same particles.
-      EXPECT_EQ(old_way->get_particles().size(), new_way->get_particles().size()) << where;
+      // Drawing removed nothing, either way.
+      EXPECT_EQ(old_way->get_particles().size(), played(level)->get_particles().size()) << where;
+      EXPECT_EQ(new_way->get_particles().size(), old_way->get_particles().size()) << where;
     }
   }
 }
@@ -167,8 +168,8 @@ Played play(int level, Way way, unsigned ms) {
   return run;
 }
 
-// A recorded run plays back the same on any driver: particles age and go by the view alone, never by
-// what the occlusion queries or the buried mark hide.
+// A recorded run plays back the same on any driver and in any window: particles age and go by the
+// clock of play alone, never by what the view, the occlusion queries or the buried mark hide.
 TEST(PictureAgeing, ParticlesAgeTheSameWhateverIsHidden) {
   unsigned long drawn_plain = 0, drawn_queries = 0;
   size_t buried = 0;

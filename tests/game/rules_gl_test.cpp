@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/playclock.h"
 #include "base/random.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
@@ -219,6 +220,9 @@ TEST(GameRules, AZeroTickMovesNothingAndRunsDownNothing) {
 
 // Same seed, same map: a burst is 150 attempts, so the particles must be the same as 150 direct attempts.
 TEST(GameRules, DetectorCatchesUpOneBurstPerTick) {
+  // A clock of play that stands still: no particle grows old between the ticks.
+  Playclock::drive(100000);
+  Playclock::frame();
   Random::sseed(1234);
   auto by_hand = game_at(3);
   Random::sseed(99);
@@ -247,6 +251,28 @@ TEST(GameRules, DetectorCatchesUpOneBurstPerTick) {
   auto pa = a.begin();
   auto pb = b.begin();
   for (; pa != a.end() && pb != b.end(); ++pa, ++pb) EXPECT_EQ(pa->position, pb->position);
+  Playclock::reset();
+}
+
+// Ticks alone, no frame drawn, the probe looking one way: every particle still goes at the end of its
+// life, so the store holds no more than its last 20 seconds of bursts.
+TEST(GameRules, TicksAgeParticlesWhetherSeenOrNot) {
+  Random::sseed(5);
+  auto game = game_at(1);
+  const Uint32 start = 100000;
+  size_t most = 0;
+  for (Uint32 t = 0; t <= 30000; t += 16) {
+    Playclock::drive(start + t);
+    Playclock::frame();
+    game->tick(16);
+    most = std::max(most, game->get_particles().size());
+  }
+  const Uint32 now = start + 30000;
+  ASSERT_GT(most, 1000u);
+  EXPECT_LT(game->get_particles().size(), most) << "some went";
+  for (const Particle& p : game->get_particles().list())
+    ASSERT_LE(now - p.birth, static_cast<Uint32>(p.lifetime)) << "kept past its life";
+  Playclock::reset();
 }
 
 // Every particle sits on the skin of a solid leaf: grown by a hair it touches a wall.

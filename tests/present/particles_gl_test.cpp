@@ -12,9 +12,9 @@
 
 #include "base/random.h"
 #include "base/tweak.h"
-#include "support/gl_fixture.h"
 #include "present/part.h"
 #include "present/particles.h"
+#include "support/gl_fixture.h"
 #include "world/frustum.h"
 
 // Counts every allocation through operator new in this program, to catch a frame that allocates.
@@ -148,52 +148,62 @@ TEST_F(ParticlesTest, LifetimeChoosesOneOfFourStartColours) {
   }
 }
 
+// Aged, then drawn, as a frame does: a particle past its life is gone before the frame is drawn.
 TEST_F(ParticlesTest, FadesLinearlyToBlackAndGoesOnlyAfterItsLife) {
   struct Case {
     std::int32_t lifetime;
     std::uint32_t age;
-    C3_tpl<int> colour;
+    C3_tpl<int> colour;  // the sky when it is gone
     bool remains;
   };
   const Case cases[] = {
-      {10000, 0, {1, 255, 255}, true},    {10000, 5000, {1, 128, 128}, true},
-      {10000, 5099, {1, 128, 128}, true}, {10000, 9999, {1, 3, 3}, true},
-      {10000, 10000, {0, 0, 0}, true},    {10000, 10001, {0, 0, 0}, false},
-      {10003, 5002, {128, 73, 3}, true},  {10001, 2501, {191, 0, 191}, true},
-      {0, 0, {1, 255, 255}, true},        {0, 1, {1, 255, 255}, false},
-      {3, 400000, {0, 0, 0}, false},      {19999, 19999, {0, 0, 0}, true},
+      {10000, 0, {1, 255, 255}, true},
+      {10000, 5000, {1, 128, 128}, true},
+      {10000, 5099, {1, 128, 128}, true},
+      {10000, 9999, {1, 3, 3}, true},
+      {10000, 10000, {0, 0, 0}, true},
+      {10000, 10001, sky, false},
+      {10003, 5002, {128, 73, 3}, true},
+      {10001, 2501, {191, 0, 191}, true},
+      {0, 0, {1, 255, 255}, true},
+      {0, 1, sky, false},
+      {3, 400000, sky, false},
+      {19999, 19999, {0, 0, 0}, true},
   };
   for (const Case& c : cases) {
     SetUp();
     Particles store;
     store.add(at_centre(c.lifetime, c.age));
+    store.age(now);
     store.draw(now);
     EXPECT_TRUE(shows(centre_pixel(), c.colour)) << "lifetime " << c.lifetime << " age " << c.age;
     EXPECT_EQ(store.size(), c.remains ? 1u : 0u) << "lifetime " << c.lifetime << " age " << c.age;
-    EXPECT_EQ(Frustum::instance()->drawn_count, 1u);
+    EXPECT_EQ(Frustum::instance()->drawn_count, c.remains ? 1u : 0u);
   }
 }
 
-TEST_F(ParticlesTest, AgeIsJudgedOnlyInsideTheView) {
+// Where the camera looks decides what is drawn, never what lives.
+TEST_F(ParticlesTest, AgesInViewOrNotAndDrawingRemovesNothing) {
   Particles store;
   store.add(at_centre(100, 400000));
+  store.add(at_centre(19999, 5000));
   look(true);
   store.draw(now);
-  EXPECT_EQ(store.size(), 1u) << "out of view: kept however old";
-  EXPECT_EQ(Frustum::instance()->notdrawn_count, 1u);
+  EXPECT_EQ(store.size(), 2u) << "a draw removes nothing, however old";
+  EXPECT_EQ(Frustum::instance()->notdrawn_count, 2u);
   EXPECT_EQ(Frustum::instance()->drawn_count, 0u);
   EXPECT_TRUE(shows(centre_pixel(), sky));
 
+  store.age(now);
+  ASSERT_EQ(store.size(), 1u) << "out of view, past its life: gone all the same";
+  EXPECT_EQ(store.list().front().lifetime, 19999);
+
+  // Seen again 10 s later, it shows the colour of its age, not of the time it was last seen.
   look(false);
-  store.draw(now);
-  EXPECT_TRUE(shows(centre_pixel(), {0, 0, 0})) << "seen once more, in black";
-  EXPECT_EQ(store.size(), 0u);
+  store.age(now + 10000);
+  store.draw(now + 10000);
+  EXPECT_TRUE(shows(centre_pixel(), {64, 37, 2})) << "three quarters of its life";
   EXPECT_EQ(Frustum::instance()->drawn_count, 1u);
-
-  look(false);
-  store.draw(now);
-  EXPECT_TRUE(shows(centre_pixel(), sky));
-  EXPECT_EQ(Frustum::instance()->drawn_count, 0u);
 }
 
 TEST_F(ParticlesTest, DrawnAsASmallSolidShiftedByHalfItsScale) {
@@ -231,14 +241,16 @@ TEST_F(ParticlesTest, RemovesTheExpiredAndKeepsTheRestInOrder) {
     store.add(Particle(centre_map + C3_tpl<float>(step * static_cast<float>(i - 3), 0, 0),
                        dead ? 10 : 10000 + i, dead ? now - 50 : now));
   }
-  // One more far behind the camera, dead too: it stays.
+  // One more far behind the camera, dead too, and one there alive.
   store.add(Particle(C3_tpl<float>(0, 0, 1), 1, 0));
-  store.draw(now);
-  EXPECT_EQ(Frustum::instance()->drawn_count, 6u);
-  EXPECT_EQ(Frustum::instance()->notdrawn_count, 1u);
+  store.add(Particle(C3_tpl<float>(0, 0, 1), 10007, now));
+  store.age(now);
   std::vector<std::int32_t> lifetimes;
   for (const Particle& p : store.list()) lifetimes.push_back(p.lifetime);
-  EXPECT_EQ(lifetimes, (std::vector<std::int32_t>{10001, 10003, 10005, 1}));
+  EXPECT_EQ(lifetimes, (std::vector<std::int32_t>{10001, 10003, 10005, 10007}));
+  store.draw(now);
+  EXPECT_EQ(Frustum::instance()->drawn_count, 3u);
+  EXPECT_EQ(Frustum::instance()->notdrawn_count, 1u);
 }
 
 TEST_F(ParticlesTest, AFrameAllocatesNothing) {
@@ -246,10 +258,12 @@ TEST_F(ParticlesTest, AFrameAllocatesNothing) {
   // 200 in view; in each of the frames below another 5 of them reach the end of their life.
   for (int i = 0; i < 200; ++i)
     store.add(Particle(centre_map + C3_tpl<float>(0, 0, -0.001f * static_cast<float>(i)), 1000 + i / 5, now));
+  store.age(now + 1001);
   store.draw(now + 1001);
   ASSERT_EQ(store.size(), 195u);
   for (std::uint32_t frame = 1; frame <= 3; ++frame) {
     const long before = allocations.load();
+    store.age(now + 1001 + frame);
     store.draw(now + 1001 + frame);
     EXPECT_EQ(allocations.load() - before, 0) << "frame " << frame;
     EXPECT_EQ(store.size(), 195u - 5 * frame);
@@ -280,13 +294,13 @@ TEST_F(ParticlesTest, NewParticleHasARandomLifetimeAndIsBornNow) {
   }
 }
 
-TEST_F(ParticlesTest, DrawReadsTheWallClock) {
+TEST_F(ParticlesTest, AgeingReadsTheClockOfPlay) {
   Particles store;
   const std::uint32_t ticks = SDL_GetTicks();
   store.add(Particle(centre_map, 19999, ticks));
   // Past its life whatever the clock reads now, even in a run's first 30 seconds.
   store.add(Particle(centre_map + C3_tpl<float>(0.01f, 0, 0), 1000, ticks - 30000));
-  store.draw();
+  store.age();
   ASSERT_EQ(store.size(), 1u);
   EXPECT_EQ(store.list().front().lifetime, 19999);
 }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "base/tweak.h"
-#include "support/gl_fixture.h"
 #include "present/particle_cells.h"
 #include "present/particles.h"
-#include "world/map.h"
+#include "support/gl_fixture.h"
 #include "support/world_tree.h"
 #include "support/world_view.h"
+#include "world/map.h"
 
 namespace drennik {
 namespace {
@@ -85,27 +85,33 @@ TEST_F(ParticlesAmongWalls, OnlyParticlesWhollyInsideRockAreBuriedAndHidden) {
   }
 }
 
-// A buried particle is aged as if it were drawn: in view it goes after its life, out of view it stays.
+// A buried particle ages as the drawn ones, wherever the camera looks: at the end of its life it is
+// kept, past it gone.
 TEST_F(ParticlesAmongWalls, BuriedParticlesAgeAndGoAsTheDrawnOnes) {
   Map level;
   level.get_root() = worldtest::tree("(SSSSSSSS)");
   const C3_tpl<float> inside(20, 20, 20);
   for (bool buried : {false, true}) {
-    Particles store;
-    Particle particle(map_units(inside), 1000, now);
-    particle.buried = buried;
-    store.add(particle);
-    store.add(Particle(map_units(inside + C3_tpl<float>(0.5f, 0, 0)), 5000, now));
-    look_at(drawn_at(inside));
-    store.draw(now + 1000);
-    EXPECT_EQ(store.size(), 2u) << "buried " << buried << ": at the end of its life, kept";
-    look(drawn_at(inside) + C3_tpl<float>(0, 0, 6), drawn_at(inside) + C3_tpl<float>(0, 0, 12));
-    store.draw(now + 1001);
-    EXPECT_EQ(store.size(), 2u) << "buried " << buried << ": past its life out of view, kept";
-    look_at(drawn_at(inside));
-    store.draw(now + 1001);
-    EXPECT_EQ(store.size(), 1u) << "buried " << buried << ": past its life in view, gone";
-    EXPECT_EQ(store.list().front().lifetime, 5000) << "buried " << buried;
+    for (bool in_view : {false, true}) {
+      const std::string where =
+          std::string("buried ") + (buried ? "yes" : "no") + ", in view " + (in_view ? "yes" : "no");
+      Particles store;
+      Particle particle(map_units(inside), 1000, now);
+      particle.buried = buried;
+      store.add(particle);
+      store.add(Particle(map_units(inside + C3_tpl<float>(0.5f, 0, 0)), 5000, now));
+      if (in_view)
+        look_at(drawn_at(inside));
+      else
+        look(drawn_at(inside) + C3_tpl<float>(0, 0, 6), drawn_at(inside) + C3_tpl<float>(0, 0, 12));
+      store.age(now + 1000);
+      store.draw(now + 1000);
+      EXPECT_EQ(store.size(), 2u) << where << ": at the end of its life, kept";
+      store.age(now + 1001);
+      store.draw(now + 1001);
+      ASSERT_EQ(store.size(), 1u) << where << ": past its life, gone";
+      EXPECT_EQ(store.list().front().lifetime, 5000) << where;
+    }
   }
 }
 

@@ -43,6 +43,7 @@ struct Demo {
   std::string game_version;
   int level = 1;
   std::uint32_t seed = 0;
+  // The window it was recorded in; a playback may show it in any.
   int width = 800;
   int height = 600;
   bool invert = false;
