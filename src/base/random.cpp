@@ -1,7 +1,7 @@
-// random.cpp: seeding and drawing from rand(), and the pairwise shuffle of amounts.
+// random.cpp: the game's one generator (glibc's rand(), number for number), and the shuffle of amounts.
 #include "base/random.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 
 namespace drennik {
@@ -9,14 +9,66 @@ namespace drennik {
 bool seeded = false;
 static Random* sirg = nullptr;
 
+namespace {
+
+// The additive feedback generator behind glibc's rand() (x[i] = x[i-3] + x[i-31], the top 31 bits
+// out), seeded as glibc seeds it: a recorded run plays the same particles on every C library,
+// in a browser too.
+class Glibcrand {
+ public:
+  void seed(unsigned seed) {
+    // glibc takes a seed of 0 as 1, and the seed as a signed 32-bit number.
+    std::int32_t word = static_cast<std::int32_t>(seed == 0 ? 1u : seed);
+    state_[0] = word;
+    for (int i = 1; i < degree; ++i) {
+      const std::int32_t hi = word / 127773;
+      const std::int32_t lo = word % 127773;
+      word = 16807 * lo - 2836 * hi;
+      if (word < 0) word += 2147483647;
+      state_[i] = word;
+    }
+    front_ = separation;
+    rear_ = 0;
+    for (int i = 0; i < 10 * degree; ++i) next();
+  }
+
+  unsigned next() {
+    const std::uint32_t sum =
+        static_cast<std::uint32_t>(state_[front_]) + static_cast<std::uint32_t>(state_[rear_]);
+    state_[front_] = static_cast<std::int32_t>(sum);
+    front_ = (front_ + 1) % degree;
+    rear_ = (rear_ + 1) % degree;
+    return sum >> 1;
+  }
+
+ private:
+  static constexpr int degree = 31;
+  static constexpr int separation = 3;
+  std::int32_t state_[degree] = {};
+  int front_ = 0;
+  int rear_ = 0;
+};
+
+// Unseeded, it draws as glibc's rand() does before any srand: as if seeded with 1.
+Glibcrand& generator() {
+  static Glibcrand* g = [] {
+    auto* made = new Glibcrand();
+    made->seed(1);
+    return made;
+  }();
+  return *g;
+}
+
+}  // namespace
+
 void Random::sseed() { sseed(static_cast<unsigned>(time(nullptr))); }
 
 void Random::sseed(unsigned seed) {
-  srand(seed);
+  generator().seed(seed);
   seeded = true;
 }
 
-unsigned Random::sget() { return static_cast<unsigned>(rand()); }
+unsigned Random::sget() { return generator().next(); }
 int Random::sget(unsigned n) { return static_cast<int>(sget() % n); }
 float Random::sgetf() { return static_cast<float>(sget(100000)) / 100000.0f; }
 bool Random::sboolean() { return sget(2) == 1; }
@@ -27,7 +79,7 @@ Random* Random::instance() {
   return sirg;
 }
 
-unsigned Random::get() { return static_cast<unsigned>(rand()); }
+unsigned Random::get() { return generator().next(); }
 
 unsigned Random::get(unsigned n) {
   if (n <= 1) return 0;

@@ -1,4 +1,4 @@
-// random.h: the game's dice, a thin layer over the runtime library's one generator.
+// random.h: the game's dice: one generator, glibc's rand() sequence on every platform.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,5 @@
-// ground_test.cpp: run-time settings, colour blends, random numbers and the tuning values whose digits matter.
+// ground_test.cpp: run-time settings, colour blends, random numbers and the tuning values whose digits
+// matter.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,11 +86,27 @@ TEST(Random, SameSeedSameSequenceAndRanges) {
 
 TEST(Random, GetOfZeroOrOneDrawsNothing) {
   Random::sseed(7);
-  unsigned expected = static_cast<unsigned>(rand());
+  unsigned expected = Random::sget();
   Random::sseed(7);
   EXPECT_EQ(Random::instance()->get(0), 0u);
   EXPECT_EQ(Random::instance()->get(1), 0u);
   EXPECT_EQ(Random::sget(), expected);
+}
+
+// The recorded runs were made on glibc: the game's generator must give its rand() number for number,
+// from any seed (0, and those past 2^31, included).
+TEST(Random, DrawsGlibcRandSequence) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "the sequence to match is glibc's";
+#else
+  for (unsigned seed :
+       {0u, 1u, 7u, 19004u, 1766640000u, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu}) {
+    srand(seed);
+    Random::sseed(seed);
+    for (int i = 0; i < 5000; ++i)
+      ASSERT_EQ(Random::sget(), static_cast<unsigned>(rand())) << "seed " << seed << " draw " << i;
+  }
+#endif
 }
 
 TEST(Random, SignFollowsTheCoin) {

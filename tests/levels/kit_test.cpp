@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "levelkit/compile.h"
 #include "levelkit/figures.h"
 #include "levelkit/inspect.h"
@@ -152,9 +153,9 @@ TEST(LevelKit, SourceSamplerPicksWhatMapRandomPicks) {
     const levelkit::Sampler from_cells = levelkit::cell_sampler(cells);
     const levelkit::Sampler from_map = levelkit::map_sampler(map);
     std::vector<levelkit::Pick> picks;
-    std::srand(11);
+    drennik::Random::sseed(11);
     for (int i = 0; i < 3000; ++i) picks.push_back(from_map());
-    std::srand(11);
+    drennik::Random::sseed(11);
     for (int i = 0; i < 3000; ++i) {
       const levelkit::Pick p = from_cells();
       ASSERT_EQ(p.solid, picks[i].solid) << i;
