@@ -4,6 +4,8 @@
 #   ./test.sh --sanitize  the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --bench     builds and prints the benchmark table
 #   ./test.sh --soak [s]  plays the sanitizer build for s seconds (default 180) with random input
+#   ./test.sh --web       builds the browser's version into build-web/, serves it on a local port and plays
+#                         every shipped demo in headless Chromium to its recorded end
 #   ./test.sh --compat    the whole suite again, the same build run on SDL 1.2 over SDL 2 (Debian's
 #                         libsdl1.2-compat, unpacked into build/sdl12-compat, not installed)
 set -euo pipefail
@@ -15,6 +17,19 @@ deps_args=("$mode")
 [ "$mode" = "--compat" ] && deps_args=(--compat build/sdl12-compat)
 ./tools/deps.sh "${deps_args[@]}"
 
+if [ "$mode" = "--web" ]; then
+  tools/web/build.sh
+  log=$(mktemp)
+  tools/web/serve.sh >"$log" &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; rm -f "$log"' EXIT
+  for _ in $(seq 100); do grep -q '^http' "$log" && break; sleep 0.1; done
+  url=$(head -1 "$log")
+  [ -n "$url" ] || { echo "the page could not be served" >&2; exit 1; }
+  NODE_PATH="$PWD/build-webdriver/node_modules" node tests/e2e/web_demos.js "$url" demos/*.demo
+  exit $?
+fi
+
 build=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 [ "${CI:-}" = "true" ] && cmake_args+=(-DDRENNIK_WERROR=ON)
@@ -22,7 +37,7 @@ case "$mode" in
   --sanitize|--soak) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
   --bench) cmake_args=(-DCMAKE_BUILD_TYPE=Release) ; build=build-bench ;;
   ""|--compat) ;;
-  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench|--compat]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench|--compat|--web]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null

@@ -1,7 +1,7 @@
 # check_floors.cmake: fails when a source under src/ includes a folder above its own.
 # The floors, lowest first: a folder may include its own and those before it in this list.
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_floors.cmake
-set(floors math base world audio present game app/demo app)
+set(floors math base web world audio present game app/demo app)
 
 function(floor_of path out)
   set(found -1)

@@ -2,6 +2,8 @@
 # deps.sh: installs the Debian packages that building, playing and testing drennik need, only those missing.
 #   tools/deps.sh              what building and the suite need
 #   tools/deps.sh --sanitize   and clang with its sanitizer runtimes
+#   tools/deps.sh --web        and Debian's emscripten and chromium, and npm's playwright-core (the
+#                              driver for Debian's chromium; it downloads no browser) in build-webdriver/
 #   tools/deps.sh --compat DIR and unpacks Debian's SDL 1.2 over SDL 2 (libsdl1.2-compat) with the SDL 2
 #                              library it runs on into DIR, without installing it: the machine keeps its
 #                              classic SDL 1.2, and LD_LIBRARY_PATH=DIR/lib runs a binary on the layer.
@@ -14,6 +16,11 @@ packages=(cmake g++ make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libgl-dev 
 if [ "${1:-}" = "--sanitize" ]; then packages+=(clang libclang-rt-14-dev); fi
 # On SDL 2 a window goes full screen through the window manager: the suite brings one for that.
 if [ "${1:-}" = "--compat" ]; then packages+=(openbox); fi
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium gzip)
+  # npm comes with some builds of node (as Node's own packages ship it); Debian's otherwise.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -26,6 +33,20 @@ if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--web" ]; then
+  driver=build-webdriver
+  playwright=1.66.1
+  if [ ! -f "$driver/node_modules/playwright-core/package.json" ] ||
+    ! grep -q "\"version\": \"$playwright\"" "$driver/node_modules/playwright-core/package.json"; then
+    mkdir -p "$driver"
+    echo "Installing playwright-core $playwright into $driver"
+    # The package alone: its browser downloads are never run (the tests drive Debian's chromium).
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$driver" --no-audit --no-fund --no-save \
+      "playwright-core@$playwright" >/dev/null
+  fi
+  exit 0
 fi
 
 [ "${1:-}" = "--compat" ] || exit 0

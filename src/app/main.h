@@ -37,6 +37,10 @@ struct Settings {
 // Reads the options into settings. Returns -1 when the game should start, otherwise the
 // status to end with at once (0 after "-help", 1 for a bad command line); messages go to stderr.
 int read_command_line(int argc, char** argv, Settings& settings);
+// The command line read and the player's settings loaded: -1 to go on, else the status to end with.
+int prepare(int argc, char** argv, Settings& settings);
+// The last line of a run that ended with status.
+void farewell(int status);
 
 // The video surface SDL_SetVideoMode returned last; null after a failed mode change.
 extern SDL_Surface* screen;

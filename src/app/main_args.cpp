@@ -119,22 +119,31 @@ int read_command_line(int argc, char** argv, Settings& settings) {
   return -1;
 }
 
-}  // namespace drennik
-
-int SDL_main(int argc, char** argv) {
-  drennik::Settings settings;
-  const int early = drennik::read_command_line(argc, argv, settings);
+int prepare(int argc, char** argv, Settings& settings) {
+  const int early = read_command_line(argc, argv, settings);
   if (early >= 0) return early;
   // A run played back changes nothing the player keeps.
-  if (settings.demo == drennik::Settings::PLAYDEMO || settings.demo == drennik::Settings::TIMEDEMO)
-    drennik::Config::set_keeps_records(false);
-  drennik::Settingsfile::start(settings.sensitivity, std::cerr);
+  if (settings.demo == Settings::PLAYDEMO || settings.demo == Settings::TIMEDEMO)
+    Config::set_keeps_records(false);
+  Settingsfile::start(settings.sensitivity, std::cerr);
+  return -1;
+}
 
-  const int status = drennik::SDL_main(settings);
+void farewell(int status) {
   if (status == 0)
     std::cout << std::endl
               << "   Thank you for playing "
               << "drennik"
               << "." << std::endl;
+}
+
+}  // namespace drennik
+
+int SDL_main(int argc, char** argv) {
+  drennik::Settings settings;
+  const int early = drennik::prepare(argc, argv, settings);
+  if (early >= 0) return early;
+  const int status = drennik::SDL_main(settings);
+  drennik::farewell(status);
   return status;
 }

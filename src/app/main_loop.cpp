@@ -42,8 +42,10 @@ Mainloop::~Mainloop() = default;
 int Mainloop::run() {
   while (pass()) {
   }
-  return demo_ ? demo_->end(game_.get()) : 0;
+  return end();
 }
+
+int Mainloop::end() { return demo_ ? demo_->end(game_.get()) : 0; }
 
 bool Mainloop::pass() {
   if (!take_events() || !update()) return false;

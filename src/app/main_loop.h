@@ -20,6 +20,8 @@ class Mainloop {
 
   // Passes until the player quits; the main routine's status: 0, or what a recorded run's end says.
   int run();
+  // The status once the passes are over: 0, or what a recorded run's end says.
+  int end();
   // A run recorded or played back through demo (not owned; null for none).
   void set_demo(Demorun* demo) { demo_ = demo; }
   // One pass, one way: take_events(), update(), draw(). False once the loop is to end.

@@ -1,0 +1,54 @@
+// main_web.cpp: the page's entry: start-up as on the desktop, then one pass of the loop per browser frame.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+#include "app/demo/demo_run.h"
+#include "app/main.h"
+#include "app/main_loop.h"
+#include "game/game.h"
+
+namespace {
+
+// Alive for as long as the page: the browser calls the pass long after main has returned.
+drennik::Demorun* demo = nullptr;
+drennik::Mainloop* loop = nullptr;
+
+// The run's end as the page sees it: the status handed to its onGameEnd (the test pilot waits on it).
+void end(int status) {
+  drennik::farewell(status);
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      status);
+}
+
+void pass(void*) {
+  if (loop->pass()) return;
+  emscripten_cancel_main_loop();
+  end(loop->end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static drennik::Settings settings;
+  int status = drennik::prepare(argc, argv, settings);
+  if (status < 0) {
+    demo = new drennik::Demorun();
+    int first_level = 1;
+    status = drennik::start_up(settings, *demo, first_level);
+    if (status < 0) {
+      loop = new drennik::Mainloop(std::make_unique<drennik::Game>(first_level, drennik::DIFFI_NORMAL));
+      if (demo->mode() != drennik::Demorun::OFF) loop->set_demo(demo);
+      // A timed run draws as fast as the browser lets it; any other run at the display's rate.
+      const bool timed = demo->mode() == drennik::Demorun::TIME;
+      emscripten_set_main_loop_arg(pass, nullptr, 0, 0);
+      if (timed) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+      return 0;
+    }
+  }
+  end(status);
+  return status;
+}

@@ -1,0 +1,811 @@
+// gl_layer.cpp: display lists, primitives as triangles, fixed-function lighting on the CPU, one batch.
+#define WEB_GL_LAYER_ITSELF
+#include "web/gl_layer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A vertex as the game gave it, in object space, with the attributes current at the time. In a list,
+// an attribute the list did not set itself is taken from the state current when the list is called.
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float color[4];
+  float texcoord[2];
+  bool own_normal;
+  bool own_color;
+  bool own_texcoord;
+};
+
+// A vertex as the emulation gets it: in eye space, lit, in bytes the colour array takes as it is.
+struct Eyevertex {
+  float position[3];
+  std::uint8_t color[4];
+  float texcoord[2];
+};
+
+enum class Op {
+  primitive,
+  enable,
+  disable,
+  color,
+  normal,
+  texcoord,
+  translate,
+  scale,
+  rotate,
+  push,
+  pop,
+  identity,
+  call
+};
+
+struct Command {
+  Op op;
+  GLenum value;    // the capability, the primitive's kind (triangles, lines, points), the list
+  float args[4];   // colour, normal, texture coordinate, translation, scale, rotation
+  unsigned first;  // the primitive's vertices in the list
+  unsigned count;
+};
+
+struct List {
+  std::vector<Command> commands;
+  std::vector<Vertex> vertices;
+  // The attributes the list sets itself, so far: its later vertices carry their own.
+  bool sets_normal = false;
+  bool sets_color = false;
+  bool sets_texcoord = false;
+};
+
+struct Light {
+  bool on = false;
+  float ambient[4] = {0, 0, 0, 1};
+  float diffuse[4] = {0, 0, 0, 1};
+  float position[4] = {0, 0, 1, 0};  // in eye space, as given through the modelview of the time
+};
+
+// Enough vertices for a frame's worth of particles in few calls, few enough for the emulation's
+// temporary buffers (and its 16-bit indices).
+constexpr std::size_t batch_vertices = 30000;
+
+struct State {
+  std::vector<List> lists{1};  // list 0 is never named
+  GLuint compiling = 0;
+  bool executing = true;  // false while a list is made without being drawn
+  // The attributes as they were when a list began that is only made: making it changes none of them.
+  float kept_normal[3], kept_color[4], kept_texcoord[2];
+
+  // The primitive between glBegin and glEnd.
+  bool in_primitive = false;
+  GLenum primitive_mode = GL_TRIANGLES;
+  std::vector<Vertex> primitive;
+
+  float normal[3] = {0, 0, 1};
+  float color[4] = {1, 1, 1, 1};
+  float texcoord[2] = {0, 0};
+
+  GLenum matrix_mode = GL_MODELVIEW;
+  bool modelview_known = false;
+  float modelview[16];
+  float normal_matrix[9];  // the inverse of the modelview's upper 3 x 3, rows for the normals
+
+  bool lighting = false;
+  bool color_material = false;
+  bool texturing = false;
+  bool culling = false;
+  bool depth_test = false;
+  bool blending = false;
+  bool fog = false;
+  Light lights[8];
+  float model_ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  float material_ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  float material_diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+  float material_emission[4] = {0, 0, 0, 1};
+  GLboolean color_mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  GLboolean depth_mask = GL_TRUE;
+
+  // The pending batch: all of one kind (GL_TRIANGLES, GL_LINES or GL_POINTS).
+  GLenum batch_kind = GL_TRIANGLES;
+  std::vector<Eyevertex> batch;
+  std::vector<Eyevertex> lit;  // one primitive's vertices, before they are put in order
+  unsigned draw_calls = 0;
+
+  struct Saved {
+    GLbitfield mask;
+    bool lighting, color_material, texturing, culling, depth_test, blending, fog;
+    bool lights_on[8];
+    GLboolean color_mask[4];
+    GLboolean depth_mask;
+  };
+  std::vector<Saved> attributes;
+
+  State() {
+    lights[0].diffuse[0] = lights[0].diffuse[1] = lights[0].diffuse[2] = 1;
+    batch.reserve(batch_vertices);
+    primitive.reserve(64);
+    lit.reserve(64);
+  }
+};
+
+State& state() {
+  static State* s = new State();
+  return *s;
+}
+
+List* recording() {
+  State& s = state();
+  return s.compiling != 0 ? &s.lists[s.compiling] : nullptr;
+}
+
+void record(Op op, GLenum value = 0, float a = 0, float b = 0, float c = 0, float d = 0) {
+  List* list = recording();
+  if (!list) return;
+  if (op == Op::normal) list->sets_normal = true;
+  if (op == Op::color) list->sets_color = true;
+  if (op == Op::texcoord) list->sets_texcoord = true;
+  // Inside a primitive the vertices carry the attributes; glEnd keeps the last ones as state.
+  const bool attribute = op == Op::normal || op == Op::color || op == Op::texcoord;
+  if (attribute && state().in_primitive) return;
+  list->commands.push_back({op, value, {a, b, c, d}, 0, 0});
+}
+
+void draw_batch() {
+  State& s = state();
+  if (s.batch.empty()) return;
+  if (s.matrix_mode != GL_MODELVIEW) glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  const Eyevertex* first = s.batch.data();
+  glVertexPointer(3, GL_FLOAT, sizeof(Eyevertex), first->position);
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Eyevertex), first->color);
+  if (s.texturing) {
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Eyevertex), first->texcoord);
+  }
+  glDrawArrays(s.batch_kind, 0, static_cast<GLsizei>(s.batch.size()));
+  ++s.draw_calls;
+  if (s.texturing) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glPopMatrix();
+  if (s.matrix_mode != GL_MODELVIEW) glMatrixMode(s.matrix_mode);
+  s.batch.clear();
+}
+
+// The inverse of the upper 3 x 3, which carries normals to eye space (unnormalised, as on the desktop).
+void invert3(const float* m, float* out) {
+  const float a = m[0], b = m[4], c = m[8];
+  const float d = m[1], e = m[5], f = m[9];
+  const float g = m[2], h = m[6], i = m[10];
+  const float co_a = e * i - f * h, co_b = f * g - d * i, co_c = d * h - e * g;
+  const float det = a * co_a + b * co_b + c * co_c;
+  const float k = det != 0 ? 1.0f / det : 0.0f;
+  // Row r of the inverse, for n' = n^T M^-1 (normals are rows).
+  out[0] = co_a * k, out[1] = (c * h - b * i) * k, out[2] = (b * f - c * e) * k;
+  out[3] = co_b * k, out[4] = (a * i - c * g) * k, out[5] = (c * d - a * f) * k;
+  out[6] = co_c * k, out[7] = (b * g - a * h) * k, out[8] = (a * e - b * d) * k;
+}
+
+void know_modelview() {
+  State& s = state();
+  if (s.modelview_known) return;
+  glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+  invert3(s.modelview, s.normal_matrix);
+  s.modelview_known = true;
+}
+
+void forget_modelview() { state().modelview_known = false; }
+
+std::uint8_t to_byte(float v) {
+  v = std::min(1.0f, std::max(0.0f, v));
+  return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+
+// Fixed-function lighting of one vertex (no specular: the game's materials have none).
+void light(const float* eye, const float* n, const float* color, std::uint8_t* out) {
+  State& s = state();
+  const float* ambient = s.color_material ? color : s.material_ambient;
+  const float* diffuse = s.color_material ? color : s.material_diffuse;
+  float sum[3];
+  for (int k = 0; k < 3; ++k) sum[k] = s.material_emission[k] + ambient[k] * s.model_ambient[k];
+  for (const Light& l : s.lights) {
+    if (!l.on) continue;
+    float to_light[3];
+    if (l.position[3] == 0) {
+      for (int k = 0; k < 3; ++k) to_light[k] = l.position[k];
+    } else {
+      for (int k = 0; k < 3; ++k) to_light[k] = l.position[k] / l.position[3] - eye[k];
+    }
+    const float length =
+        std::sqrt(to_light[0] * to_light[0] + to_light[1] * to_light[1] + to_light[2] * to_light[2]);
+    const float facing =
+        length > 0 ? (n[0] * to_light[0] + n[1] * to_light[1] + n[2] * to_light[2]) / length : 0;
+    const float lit = std::max(0.0f, facing);
+    for (int k = 0; k < 3; ++k) sum[k] += ambient[k] * l.ambient[k] + lit * diffuse[k] * l.diffuse[k];
+  }
+  for (int k = 0; k < 3; ++k) out[k] = to_byte(sum[k]);
+  out[3] = to_byte(diffuse[3]);
+}
+
+void eye_vertex(const Vertex& v, Eyevertex& out) {
+  State& s = state();
+  const float* m = s.modelview;
+  const float* p = v.position;
+  for (int k = 0; k < 3; ++k) out.position[k] = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
+  const float* t = v.own_texcoord ? v.texcoord : s.texcoord;
+  out.texcoord[0] = t[0];
+  out.texcoord[1] = t[1];
+  const float* color = v.own_color ? v.color : s.color;
+  if (!s.lighting) {
+    for (int k = 0; k < 4; ++k) out.color[k] = to_byte(color[k]);
+    return;
+  }
+  const float* n = v.own_normal ? v.normal : s.normal;
+  const float* r = s.normal_matrix;
+  const float eye_normal[3] = {n[0] * r[0] + n[1] * r[3] + n[2] * r[6],
+                               n[0] * r[1] + n[1] * r[4] + n[2] * r[7],
+                               n[0] * r[2] + n[1] * r[5] + n[2] * r[8]};
+  light(out.position, eye_normal, color, out.color);
+}
+
+GLenum kind_of(GLenum mode) {
+  switch (mode) {
+    case GL_POINTS:
+      return GL_POINTS;
+    case GL_LINES:
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+      return GL_LINES;
+    default:
+      return GL_TRIANGLES;
+  }
+}
+
+// The vertices of a primitive of the given mode as separate triangles, lines or points, in the order
+// a driver splits them (a polygon or quad as a fan from its first vertex).
+template <class Emit>
+void in_order(GLenum mode, unsigned count, Emit emit) {
+  switch (mode) {
+    case GL_POINTS:
+    case GL_LINES:
+    case GL_TRIANGLES:
+      for (unsigned i = 0; i < count; ++i) emit(i);
+      break;
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+      for (unsigned i = 0; i + 1 < count; ++i) emit(i), emit(i + 1);
+      if (mode == GL_LINE_LOOP && count > 2) emit(count - 1), emit(0u);
+      break;
+    case GL_QUADS:
+      for (unsigned q = 0; q + 3 < count; q += 4)
+        for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) emit(q + k);
+      break;
+    case GL_QUAD_STRIP:
+      for (unsigned q = 0; q + 3 < count; q += 2)
+        for (unsigned k : {0u, 1u, 3u, 0u, 3u, 2u}) emit(q + k);
+      break;
+    case GL_TRIANGLE_STRIP:
+      for (unsigned i = 0; i + 2 < count; ++i) {
+        if (i % 2 == 0)
+          emit(i), emit(i + 1), emit(i + 2);
+        else
+          emit(i + 1), emit(i), emit(i + 2);
+      }
+      break;
+    default:  // GL_POLYGON, GL_TRIANGLE_FAN
+      for (unsigned i = 1; i + 1 < count; ++i) emit(0u), emit(i), emit(i + 1);
+      break;
+  }
+}
+
+// Vertices already in separate triangles, lines or points, lit and queued.
+void emit(GLenum kind, const Vertex* vertices, unsigned count) {
+  State& s = state();
+  if (count == 0) return;
+  if (s.batch_kind != kind || s.batch.size() + count > batch_vertices) {
+    draw_batch();
+    s.batch_kind = kind;
+  }
+  know_modelview();
+  const std::size_t start = s.batch.size();
+  s.batch.resize(start + count);
+  for (unsigned i = 0; i < count; ++i) eye_vertex(vertices[i], s.batch[start + i]);
+}
+
+void emit_primitive(GLenum mode, const std::vector<Vertex>& vertices, std::vector<Vertex>& ordered) {
+  ordered.clear();
+  in_order(mode, static_cast<unsigned>(vertices.size()), [&](unsigned i) { ordered.push_back(vertices[i]); });
+  emit(kind_of(mode), ordered.data(), static_cast<unsigned>(ordered.size()));
+}
+
+void vertex(float x, float y, float z) {
+  State& s = state();
+  if (!s.in_primitive) return;
+  Vertex v{{x, y, z},
+           {s.normal[0], s.normal[1], s.normal[2]},
+           {s.color[0], s.color[1], s.color[2], s.color[3]},
+           {s.texcoord[0], s.texcoord[1]},
+           true,
+           true,
+           true};
+  if (const List* list = recording()) {
+    // What the list has not set itself comes from the state at the call.
+    v.own_normal = list->sets_normal;
+    v.own_color = list->sets_color;
+    v.own_texcoord = list->sets_texcoord;
+  }
+  s.primitive.push_back(v);
+}
+
+void set_color(float r, float g, float b, float a) {
+  State& s = state();
+  s.color[0] = r, s.color[1] = g, s.color[2] = b, s.color[3] = a;
+  record(Op::color, 0, r, g, b, a);
+}
+
+bool lighting_cap(GLenum cap) {
+  return cap == GL_LIGHTING || cap == GL_COLOR_MATERIAL || cap == GL_NORMALIZE || cap == GL_RESCALE_NORMAL ||
+         (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + 8);
+}
+
+void set_cap(GLenum cap, bool on) {
+  State& s = state();
+  if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + 8) s.lights[cap - GL_LIGHT0].on = on;
+  if (cap == GL_LIGHTING) s.lighting = on;
+  if (cap == GL_COLOR_MATERIAL) s.color_material = on;
+  if (cap == GL_TEXTURE_2D) s.texturing = on;
+  if (cap == GL_CULL_FACE) s.culling = on;
+  if (cap == GL_DEPTH_TEST) s.depth_test = on;
+  if (cap == GL_BLEND) s.blending = on;
+  if (cap == GL_FOG) s.fog = on;
+}
+
+void enable(GLenum cap, bool on) {
+  State& s = state();
+  record(on ? Op::enable : Op::disable, cap);
+  if (!s.executing) return;
+  // Lighting is the layer's own: the emulation only ever sees lit colours.
+  if (lighting_cap(cap)) {
+    set_cap(cap, on);
+    return;
+  }
+  draw_batch();
+  set_cap(cap, on);
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
+}
+
+// A matrix call on the modelview leaves the batch alone (it holds eye-space vertices); on the
+// projection it must wait for the batch, which was meant for the projection as it was.
+void before_matrix() {
+  State& s = state();
+  if (s.matrix_mode == GL_MODELVIEW)
+    forget_modelview();
+  else
+    draw_batch();
+}
+
+void replay(GLuint name, int depth);
+
+void run(const Command& c, const List& list, int depth) {
+  State& s = state();
+  switch (c.op) {
+    case Op::primitive:
+      emit(c.value, list.vertices.data() + c.first, c.count);
+      break;
+    case Op::enable:
+    case Op::disable:
+      enable(c.value, c.op == Op::enable);
+      break;
+    case Op::color:
+      s.color[0] = c.args[0], s.color[1] = c.args[1], s.color[2] = c.args[2], s.color[3] = c.args[3];
+      break;
+    case Op::normal:
+      s.normal[0] = c.args[0], s.normal[1] = c.args[1], s.normal[2] = c.args[2];
+      break;
+    case Op::texcoord:
+      s.texcoord[0] = c.args[0], s.texcoord[1] = c.args[1];
+      break;
+    case Op::translate:
+      before_matrix();
+      glTranslatef(c.args[0], c.args[1], c.args[2]);
+      break;
+    case Op::scale:
+      before_matrix();
+      glScalef(c.args[0], c.args[1], c.args[2]);
+      break;
+    case Op::rotate:
+      before_matrix();
+      glRotatef(c.args[0], c.args[1], c.args[2], c.args[3]);
+      break;
+    case Op::push:
+      before_matrix();
+      glPushMatrix();
+      break;
+    case Op::pop:
+      before_matrix();
+      glPopMatrix();
+      break;
+    case Op::identity:
+      before_matrix();
+      glLoadIdentity();
+      break;
+    case Op::call:
+      replay(c.value, depth + 1);
+      break;
+  }
+}
+
+// GL's limit on lists calling lists; deeper calls are ignored as GL ignores them.
+constexpr int max_list_depth = 64;
+
+void replay(GLuint name, int depth) {
+  State& s = state();
+  if (name == 0 || name >= s.lists.size() || depth > max_list_depth) return;
+  // A list called while another is made is kept there as the call, not as its contents.
+  const GLuint compiling = s.compiling;
+  s.compiling = 0;
+  const List& list = s.lists[name];
+  for (const Command& c : list.commands) run(c, list, depth);
+  s.compiling = compiling;
+}
+
+void warn_once(const char* what) {
+  static std::vector<const char*> told;
+  if (std::find(told.begin(), told.end(), what) != told.end()) return;
+  told.push_back(what);
+  std::fprintf(stderr, "web GL: %s is not kept in display lists\n", what);
+}
+
+}  // namespace
+
+namespace web {
+
+void flush() { draw_batch(); }
+
+unsigned take_draw_calls() {
+  const unsigned calls = state().draw_calls;
+  state().draw_calls = 0;
+  return calls;
+}
+
+}  // namespace web
+
+// The calls that must come after what is pending.
+#define WEB_GL_DEFINE_PASSED(ret, name, params, args) \
+  ret web_##name params {                             \
+    if (recording()) warn_once(#name);                \
+    draw_batch();                                     \
+    return name args;                                 \
+  }
+extern "C" {
+WEB_GL_PASSED_CALLS(WEB_GL_DEFINE_PASSED)
+WEB_GLU_PASSED_CALLS(WEB_GL_DEFINE_PASSED)
+}
+#undef WEB_GL_DEFINE_PASSED
+
+extern "C" {
+
+// WebGL knows none of the game's hints (they are only hints), and its colours are always smooth.
+void web_glHint(GLenum, GLenum) {}
+void web_glShadeModel(GLenum) {}
+
+void web_glBegin(GLenum mode) {
+  State& s = state();
+  s.in_primitive = true;
+  s.primitive_mode = mode;
+  s.primitive.clear();
+}
+
+void web_glEnd() {
+  State& s = state();
+  if (!s.in_primitive) return;
+  s.in_primitive = false;
+  if (List* list = recording()) {
+    const unsigned first = static_cast<unsigned>(list->vertices.size());
+    in_order(s.primitive_mode, static_cast<unsigned>(s.primitive.size()),
+             [&](unsigned i) { list->vertices.push_back(s.primitive[i]); });
+    const unsigned count = static_cast<unsigned>(list->vertices.size()) - first;
+    list->commands.push_back({Op::primitive, kind_of(s.primitive_mode), {0, 0, 0, 0}, first, count});
+    // The state a primitive leaves behind is the last vertex's.
+    if (list->sets_color) record(Op::color, 0, s.color[0], s.color[1], s.color[2], s.color[3]);
+    if (list->sets_normal) record(Op::normal, 0, s.normal[0], s.normal[1], s.normal[2]);
+    if (list->sets_texcoord) record(Op::texcoord, 0, s.texcoord[0], s.texcoord[1]);
+    if (!s.executing) return;
+    emit(kind_of(s.primitive_mode), list->vertices.data() + first, count);
+    return;
+  }
+  static std::vector<Vertex> ordered;
+  emit_primitive(s.primitive_mode, s.primitive, ordered);
+}
+
+void web_glVertex2f(GLfloat x, GLfloat y) { vertex(x, y, 0); }
+void web_glVertex2i(GLint x, GLint y) { vertex(static_cast<float>(x), static_cast<float>(y), 0); }
+void web_glVertex3f(GLfloat x, GLfloat y, GLfloat z) { vertex(x, y, z); }
+void web_glVertex3i(GLint x, GLint y, GLint z) {
+  vertex(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+void web_glVertex3fv(const GLfloat* v) { vertex(v[0], v[1], v[2]); }
+
+void web_glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+  State& s = state();
+  s.normal[0] = x, s.normal[1] = y, s.normal[2] = z;
+  record(Op::normal, 0, x, y, z);
+}
+void web_glNormal3fv(const GLfloat* v) { web_glNormal3f(v[0], v[1], v[2]); }
+
+void web_glColor3f(GLfloat r, GLfloat g, GLfloat b) { set_color(r, g, b, 1); }
+void web_glColor3fv(const GLfloat* v) { set_color(v[0], v[1], v[2], 1); }
+void web_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { set_color(r, g, b, a); }
+void web_glColor3ub(GLubyte r, GLubyte g, GLubyte b) { set_color(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
+void web_glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
+  set_color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+void web_glTexCoord2f(GLfloat s_, GLfloat t) {
+  State& s = state();
+  s.texcoord[0] = s_, s.texcoord[1] = t;
+  record(Op::texcoord, 0, s_, t);
+}
+
+void web_glMatrixMode(GLenum mode) {
+  State& s = state();
+  draw_batch();
+  s.matrix_mode = mode;
+  glMatrixMode(mode);
+}
+
+void web_glLoadIdentity() {
+  record(Op::identity);
+  if (!state().executing) return;
+  before_matrix();
+  glLoadIdentity();
+}
+
+void web_glPushMatrix() {
+  record(Op::push);
+  if (!state().executing) return;
+  before_matrix();
+  glPushMatrix();
+}
+
+void web_glPopMatrix() {
+  record(Op::pop);
+  if (!state().executing) return;
+  before_matrix();
+  glPopMatrix();
+}
+
+void web_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+  record(Op::translate, 0, x, y, z);
+  if (!state().executing) return;
+  before_matrix();
+  glTranslatef(x, y, z);
+}
+
+void web_glScalef(GLfloat x, GLfloat y, GLfloat z) {
+  record(Op::scale, 0, x, y, z);
+  if (!state().executing) return;
+  before_matrix();
+  glScalef(x, y, z);
+}
+
+void web_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+  record(Op::rotate, 0, angle, x, y, z);
+  if (!state().executing) return;
+  before_matrix();
+  glRotatef(angle, x, y, z);
+}
+
+void web_glMultMatrixf(const GLfloat* m) {
+  if (recording()) warn_once("glMultMatrixf");
+  before_matrix();
+  glMultMatrixf(m);
+}
+
+void web_glEnable(GLenum cap) { enable(cap, true); }
+void web_glDisable(GLenum cap) { enable(cap, false); }
+
+GLboolean web_glIsEnabled(GLenum cap) {
+  State& s = state();
+  if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + 8) return s.lights[cap - GL_LIGHT0].on;
+  if (cap == GL_LIGHTING) return s.lighting;
+  if (cap == GL_COLOR_MATERIAL) return s.color_material;
+  return glIsEnabled(cap);
+}
+
+void web_glLightfv(GLenum light_name, GLenum name, const GLfloat* params) {
+  if (recording()) warn_once("glLightfv");
+  if (light_name < GL_LIGHT0 || light_name >= GL_LIGHT0 + 8) return;
+  State& s = state();
+  draw_batch();
+  Light& l = s.lights[light_name - GL_LIGHT0];
+  switch (name) {
+    case GL_AMBIENT:
+      std::copy(params, params + 4, l.ambient);
+      break;
+    case GL_DIFFUSE:
+      std::copy(params, params + 4, l.diffuse);
+      break;
+    case GL_POSITION: {
+      know_modelview();
+      const float* m = s.modelview;
+      for (int k = 0; k < 4; ++k)
+        l.position[k] =
+            m[k] * params[0] + m[4 + k] * params[1] + m[8 + k] * params[2] + m[12 + k] * params[3];
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void web_glLightf(GLenum, GLenum, GLfloat) { warn_once("glLightf"); }
+
+void web_glMaterialfv(GLenum, GLenum name, const GLfloat* params) {
+  State& s = state();
+  draw_batch();
+  if (name == GL_AMBIENT || name == GL_AMBIENT_AND_DIFFUSE) std::copy(params, params + 4, s.material_ambient);
+  if (name == GL_DIFFUSE || name == GL_AMBIENT_AND_DIFFUSE) std::copy(params, params + 4, s.material_diffuse);
+  if (name == GL_EMISSION) std::copy(params, params + 4, s.material_emission);
+}
+
+void web_glLightModelfv(GLenum name, const GLfloat* params) {
+  State& s = state();
+  draw_batch();
+  if (name == GL_LIGHT_MODEL_AMBIENT) std::copy(params, params + 4, s.model_ambient);
+}
+
+void web_glGetFloatv(GLenum name, GLfloat* params) {
+  State& s = state();
+  if (name == GL_CURRENT_COLOR) {
+    std::copy(s.color, s.color + 4, params);
+    return;
+  }
+  draw_batch();
+  glGetFloatv(name, params);
+}
+
+void web_glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+  State& s = state();
+  draw_batch();
+  s.color_mask[0] = r, s.color_mask[1] = g, s.color_mask[2] = b, s.color_mask[3] = a;
+  glColorMask(r, g, b, a);
+}
+
+void web_glDepthMask(GLboolean flag) {
+  State& s = state();
+  draw_batch();
+  s.depth_mask = flag;
+  glDepthMask(flag);
+}
+
+// The calls the emulation does not have at all, under their own names.
+
+GLuint glGenLists(GLsizei range) {
+  State& s = state();
+  if (range <= 0) return 0;
+  const GLuint first = static_cast<GLuint>(s.lists.size());
+  s.lists.resize(s.lists.size() + static_cast<std::size_t>(range));
+  return first;
+}
+
+void glNewList(GLuint name, GLenum mode) {
+  State& s = state();
+  if (name == 0 || name >= s.lists.size() || s.compiling != 0) return;
+  s.lists[name].commands.clear();
+  s.lists[name].vertices.clear();
+  s.lists[name].sets_normal = s.lists[name].sets_color = s.lists[name].sets_texcoord = false;
+  s.compiling = name;
+  s.executing = mode == GL_COMPILE_AND_EXECUTE;
+  std::copy(s.normal, s.normal + 3, s.kept_normal);
+  std::copy(s.color, s.color + 4, s.kept_color);
+  std::copy(s.texcoord, s.texcoord + 2, s.kept_texcoord);
+}
+
+void glEndList() {
+  State& s = state();
+  if (s.compiling == 0) return;
+  if (!s.executing) {
+    std::copy(s.kept_normal, s.kept_normal + 3, s.normal);
+    std::copy(s.kept_color, s.kept_color + 4, s.color);
+    std::copy(s.kept_texcoord, s.kept_texcoord + 2, s.texcoord);
+  }
+  s.compiling = 0;
+  s.executing = true;
+}
+
+void glCallList(GLuint name) {
+  State& s = state();
+  if (s.compiling != 0) {
+    record(Op::call, name);
+    if (!s.executing) return;
+  }
+  replay(name, 0);
+}
+
+void glDeleteLists(GLuint name, GLsizei range) {
+  State& s = state();
+  for (GLsizei i = 0; i < range; ++i) {
+    const std::size_t n = name + static_cast<std::size_t>(i);
+    if (n == 0 || n >= s.lists.size()) continue;
+    std::vector<Command>().swap(s.lists[n].commands);
+    std::vector<Vertex>().swap(s.lists[n].vertices);
+  }
+}
+
+void glPushAttrib(GLbitfield mask) {
+  State& s = state();
+  State::Saved saved{mask,      s.lighting,   s.color_material, s.texturing,
+                     s.culling, s.depth_test, s.blending,       s.fog,
+                     {},        {},           s.depth_mask};
+  for (int i = 0; i < 8; ++i) saved.lights_on[i] = s.lights[i].on;
+  std::copy(s.color_mask, s.color_mask + 4, saved.color_mask);
+  s.attributes.push_back(saved);
+}
+
+void glPopAttrib() {
+  State& s = state();
+  if (s.attributes.empty()) return;
+  const State::Saved saved = s.attributes.back();
+  s.attributes.pop_back();
+  if (saved.mask & (GL_ENABLE_BIT | GL_LIGHTING_BIT)) {
+    enable(GL_LIGHTING, saved.lighting);
+    enable(GL_COLOR_MATERIAL, saved.color_material);
+    for (int i = 0; i < 8; ++i) enable(GL_LIGHT0 + static_cast<GLenum>(i), saved.lights_on[i]);
+  }
+  if (saved.mask & GL_ENABLE_BIT) {
+    enable(GL_TEXTURE_2D, saved.texturing);
+    enable(GL_CULL_FACE, saved.culling);
+    enable(GL_DEPTH_TEST, saved.depth_test);
+    enable(GL_BLEND, saved.blending);
+    enable(GL_FOG, saved.fog);
+  }
+  if (saved.mask & GL_COLOR_BUFFER_BIT)
+    web_glColorMask(saved.color_mask[0], saved.color_mask[1], saved.color_mask[2], saved.color_mask[3]);
+  if (saved.mask & GL_DEPTH_BUFFER_BIT) web_glDepthMask(saved.depth_mask);
+}
+
+const GLubyte* gluErrorString(GLenum code) {
+  const char* text = "unknown error";
+  switch (code) {
+    case GL_NO_ERROR:
+      text = "no error";
+      break;
+    case GL_INVALID_ENUM:
+      text = "invalid enumerant";
+      break;
+    case GL_INVALID_VALUE:
+      text = "invalid value";
+      break;
+    case GL_INVALID_OPERATION:
+      text = "invalid operation";
+      break;
+    case GL_STACK_OVERFLOW:
+      text = "stack overflow";
+      break;
+    case GL_STACK_UNDERFLOW:
+      text = "stack underflow";
+      break;
+    case GL_OUT_OF_MEMORY:
+      text = "out of memory";
+      break;
+    default:
+      break;
+  }
+  return reinterpret_cast<const GLubyte*>(text);
+}
+
+}  // extern "C"

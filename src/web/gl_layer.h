@@ -1,0 +1,32 @@
+// gl_layer.h: OpenGL 1.1 as the game speaks it, on top of the browser's GL emulation.
+//
+// The emulation lacks display lists, GL_POLYGON, the attribute stack and GLU's error strings, draws
+// stray triangles for quads given one normal, and always normalises normals (the desktop does not, so
+// scaled models lit there come out brighter). The layer records lists itself, turns every primitive
+// into triangles, transforms and lights each vertex on the CPU as fixed-function GL does, and hands
+// the emulation one unlit vertex array in eye space for each run of primitives drawn in like state:
+// a frame of thousands of particles, each its own list call, is then a draw call or two.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "web/gl_calls.h"
+
+#define WEB_GL_DECLARE(ret, name, params, args) ret web_##name params;
+
+extern "C" {
+WEB_GL_PASSED_CALLS(WEB_GL_DECLARE)
+WEB_GLU_PASSED_CALLS(WEB_GL_DECLARE)
+WEB_GL_OWN_CALLS(WEB_GL_DECLARE)
+}
+
+#undef WEB_GL_DECLARE
+
+namespace web {
+
+// Draws the pending batch now; the frame's end and any call the layer does not know must come after it.
+void flush();
+// Draw calls handed to the emulation since the last call of this (for the frame counters).
+unsigned take_draw_calls();
+
+}  // namespace web
