@@ -72,6 +72,25 @@ struct Light {
   float position[4] = {0, 0, 1, 0};  // in eye space, as given through the modelview of the time
 };
 
+// The capabilities passed on to the emulation that the attribute stack keeps.
+constexpr GLenum kept_caps[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND,        GL_TEXTURE_2D,
+                                GL_ALPHA_TEST, GL_FOG,       GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL};
+constexpr int kept_cap_count = sizeof kept_caps / sizeof kept_caps[0];
+
+constexpr int cap_index(GLenum cap) {
+  for (int i = 0; i < kept_cap_count; ++i)
+    if (kept_caps[i] == cap) return i;
+  return -1;
+}
+
+// What the layer knows of a texture, for the questions the emulation cannot answer.
+struct Texture {
+  GLuint name;
+  GLint width;
+  GLint height;
+  GLint alpha_bits;
+};
+
 // Enough vertices for a frame's worth of particles in few calls, few enough for the emulation's
 // temporary buffers (and its 16-bit indices).
 constexpr std::size_t batch_vertices = 30000;
@@ -99,11 +118,9 @@ struct State {
 
   bool lighting = false;
   bool color_material = false;
-  bool texturing = false;
-  bool culling = false;
-  bool depth_test = false;
-  bool blending = false;
-  bool fog = false;
+  // The other capabilities the attribute stack restores, on or off (GL's defaults: all off).
+  bool caps[kept_cap_count] = {};
+  bool texturing() const { return caps[cap_index(GL_TEXTURE_2D)]; }
   Light lights[8];
   float model_ambient[4] = {0.2f, 0.2f, 0.2f, 1};
   float material_ambient[4] = {0.2f, 0.2f, 0.2f, 1};
@@ -111,6 +128,13 @@ struct State {
   float material_emission[4] = {0, 0, 0, 1};
   GLboolean color_mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   GLboolean depth_mask = GL_TRUE;
+  GLenum alpha_func = GL_ALWAYS;
+  GLclampf alpha_ref = 0;
+  GLuint texture = 0;
+  GLint texture_mode = GL_MODULATE;
+  std::vector<Texture> textures;
+  GLint unpack_alignment = 4;
+  std::vector<GLint> client_attributes;
 
   // The pending batch: all of one kind (GL_TRIANGLES, GL_LINES or GL_POINTS).
   GLenum batch_kind = GL_TRIANGLES;
@@ -120,10 +144,15 @@ struct State {
 
   struct Saved {
     GLbitfield mask;
-    bool lighting, color_material, texturing, culling, depth_test, blending, fog;
+    bool lighting, color_material;
     bool lights_on[8];
+    bool caps[kept_cap_count];
     GLboolean color_mask[4];
     GLboolean depth_mask;
+    GLenum alpha_func;
+    GLclampf alpha_ref;
+    GLuint texture;
+    GLint texture_mode;
   };
   std::vector<Saved> attributes;
 
@@ -168,13 +197,13 @@ void draw_batch() {
   const Eyevertex* first = s.batch.data();
   glVertexPointer(3, GL_FLOAT, sizeof(Eyevertex), first->position);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Eyevertex), first->color);
-  if (s.texturing) {
+  if (s.texturing()) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Eyevertex), first->texcoord);
   }
   glDrawArrays(s.batch_kind, 0, static_cast<GLsizei>(s.batch.size()));
   ++s.draw_calls;
-  if (s.texturing) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  if (s.texturing()) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glPopMatrix();
@@ -363,11 +392,8 @@ void set_cap(GLenum cap, bool on) {
   if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + 8) s.lights[cap - GL_LIGHT0].on = on;
   if (cap == GL_LIGHTING) s.lighting = on;
   if (cap == GL_COLOR_MATERIAL) s.color_material = on;
-  if (cap == GL_TEXTURE_2D) s.texturing = on;
-  if (cap == GL_CULL_FACE) s.culling = on;
-  if (cap == GL_DEPTH_TEST) s.depth_test = on;
-  if (cap == GL_BLEND) s.blending = on;
-  if (cap == GL_FOG) s.fog = on;
+  const int kept = cap_index(cap);
+  if (kept >= 0) s.caps[kept] = on;
 }
 
 void enable(GLenum cap, bool on) {
@@ -497,6 +523,76 @@ WEB_GLU_PASSED_CALLS(WEB_GL_DEFINE_PASSED)
 #undef WEB_GL_DEFINE_PASSED
 
 extern "C" {
+
+void web_glPixelStorei(GLenum name, GLint param) {
+  State& s = state();
+  draw_batch();
+  // WebGL 1 knows no row lengths or skips; at their defaults (0) they ask for nothing anyway.
+  if (name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_ROWS || name == GL_UNPACK_SKIP_PIXELS ||
+      name == GL_PACK_ROW_LENGTH || name == GL_PACK_SKIP_ROWS || name == GL_PACK_SKIP_PIXELS) {
+    if (param != 0) warn_once("a pixel store row length or skip");
+    return;
+  }
+  if (name == GL_UNPACK_ALIGNMENT) s.unpack_alignment = param;
+  glPixelStorei(name, param);
+}
+
+void web_glBindTexture(GLenum target, GLuint texture) {
+  State& s = state();
+  draw_batch();
+  if (target == GL_TEXTURE_2D) s.texture = texture;
+  glBindTexture(target, texture);
+}
+
+// WebGL 1 takes the image's format as its internal format: the sized formats are named by it.
+void web_glTexImage2D(GLenum target, GLint level, GLint inner, GLsizei w, GLsizei h, GLint border, GLenum f,
+                      GLenum t, const GLvoid* p) {
+  State& s = state();
+  draw_batch();
+  glTexImage2D(target, level, static_cast<GLint>(f), w, h, border, f, t, p);
+  if (target != GL_TEXTURE_2D || level != 0) return;
+  (void)inner;
+  const GLint alpha_bits = f == GL_ALPHA || f == GL_RGBA || f == GL_LUMINANCE_ALPHA ? 8 : 0;
+  for (Texture& known : s.textures)
+    if (known.name == s.texture) {
+      known = {s.texture, w, h, alpha_bits};
+      return;
+    }
+  s.textures.push_back({s.texture, w, h, alpha_bits});
+}
+
+void web_glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* params) {
+  State& s = state();
+  *params = 0;
+  if (target != GL_TEXTURE_2D || level != 0) return;
+  for (const Texture& known : s.textures) {
+    if (known.name != s.texture) continue;
+    if (name == GL_TEXTURE_WIDTH) *params = known.width;
+    if (name == GL_TEXTURE_HEIGHT) *params = known.height;
+    if (name == GL_TEXTURE_ALPHA_SIZE) *params = known.alpha_bits;
+  }
+}
+
+// WebGL has no border texels to clamp towards: its edge clamp is the nearest it has.
+void web_glTexParameteri(GLenum target, GLenum name, GLint param) {
+  draw_batch();
+  if ((name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T) && param == GL_CLAMP) param = GL_CLAMP_TO_EDGE;
+  glTexParameteri(target, name, param);
+}
+
+// The emulation modulates always; for the game's alpha-only glyphs that is what replacing gives.
+void web_glTexEnvi(GLenum target, GLenum name, GLint param) {
+  State& s = state();
+  if (target == GL_TEXTURE_ENV && name == GL_TEXTURE_ENV_MODE) s.texture_mode = param;
+}
+
+void web_glAlphaFunc(GLenum func, GLclampf ref) {
+  State& s = state();
+  draw_batch();
+  s.alpha_func = func;
+  s.alpha_ref = ref;
+  glAlphaFunc(func, ref);
+}
 
 // WebGL knows none of the game's hints (they are only hints), and its colours are always smooth.
 void web_glHint(GLenum, GLenum) {}
@@ -748,11 +844,18 @@ void glDeleteLists(GLuint name, GLsizei range) {
 
 void glPushAttrib(GLbitfield mask) {
   State& s = state();
-  State::Saved saved{mask,      s.lighting,   s.color_material, s.texturing,
-                     s.culling, s.depth_test, s.blending,       s.fog,
-                     {},        {},           s.depth_mask};
+  State::Saved saved{};
+  saved.mask = mask;
+  saved.lighting = s.lighting;
+  saved.color_material = s.color_material;
   for (int i = 0; i < 8; ++i) saved.lights_on[i] = s.lights[i].on;
+  std::copy(s.caps, s.caps + kept_cap_count, saved.caps);
   std::copy(s.color_mask, s.color_mask + 4, saved.color_mask);
+  saved.depth_mask = s.depth_mask;
+  saved.alpha_func = s.alpha_func;
+  saved.alpha_ref = s.alpha_ref;
+  saved.texture = s.texture;
+  saved.texture_mode = s.texture_mode;
   s.attributes.push_back(saved);
 }
 
@@ -761,21 +864,39 @@ void glPopAttrib() {
   if (s.attributes.empty()) return;
   const State::Saved saved = s.attributes.back();
   s.attributes.pop_back();
+  const auto restore = [&](GLenum cap) { enable(cap, saved.caps[cap_index(cap)]); };
   if (saved.mask & (GL_ENABLE_BIT | GL_LIGHTING_BIT)) {
     enable(GL_LIGHTING, saved.lighting);
     enable(GL_COLOR_MATERIAL, saved.color_material);
     for (int i = 0; i < 8; ++i) enable(GL_LIGHT0 + static_cast<GLenum>(i), saved.lights_on[i]);
   }
-  if (saved.mask & GL_ENABLE_BIT) {
-    enable(GL_TEXTURE_2D, saved.texturing);
-    enable(GL_CULL_FACE, saved.culling);
-    enable(GL_DEPTH_TEST, saved.depth_test);
-    enable(GL_BLEND, saved.blending);
-    enable(GL_FOG, saved.fog);
+  if (saved.mask & GL_ENABLE_BIT)
+    for (GLenum cap : kept_caps) restore(cap);
+  if (saved.mask & GL_TEXTURE_BIT) {
+    restore(GL_TEXTURE_2D);
+    web_glBindTexture(GL_TEXTURE_2D, saved.texture);
+    web_glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, saved.texture_mode);
   }
-  if (saved.mask & GL_COLOR_BUFFER_BIT)
+  if (saved.mask & GL_COLOR_BUFFER_BIT) {
+    restore(GL_BLEND);
+    restore(GL_ALPHA_TEST);
+    web_glAlphaFunc(saved.alpha_func, saved.alpha_ref);
     web_glColorMask(saved.color_mask[0], saved.color_mask[1], saved.color_mask[2], saved.color_mask[3]);
-  if (saved.mask & GL_DEPTH_BUFFER_BIT) web_glDepthMask(saved.depth_mask);
+  }
+  if (saved.mask & GL_DEPTH_BUFFER_BIT) {
+    restore(GL_DEPTH_TEST);
+    web_glDepthMask(saved.depth_mask);
+  }
+}
+
+// Only the pixel store's unpacking alignment means anything to WebGL; the rest is the default.
+void glPushClientAttrib(GLbitfield) { state().client_attributes.push_back(state().unpack_alignment); }
+
+void glPopClientAttrib() {
+  State& s = state();
+  if (s.client_attributes.empty()) return;
+  web_glPixelStorei(GL_UNPACK_ALIGNMENT, s.client_attributes.back());
+  s.client_attributes.pop_back();
 }
 
 const GLubyte* gluErrorString(GLenum code) {

@@ -30,6 +30,7 @@
 #define glTexEnvf web_glTexEnvf
 #define glBlendFunc web_glBlendFunc
 #define glAlphaFunc web_glAlphaFunc
+#define glGetTexLevelParameteriv web_glGetTexLevelParameteriv
 #define glDepthFunc web_glDepthFunc
 #define glCullFace web_glCullFace
 #define glFrontFace web_glFrontFace
