@@ -13,6 +13,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
@@ -59,18 +60,29 @@ bool Mainloop::pass() {
 bool Mainloop::take_events() {
   SDL_Event event;
   if (demo_ && demo_->playing()) {
-    // Played back: the events come from the recording; of the real ones only a stop counts.
-    while (SDL_PollEvent(&event))
-      if (demo_->stops(event)) return false;
+    // Played back: the events come from the recording; of the real ones only a stop counts, and it is
+    // looked for between the recorded events too, however long they take.
+    if (demo_->stop_seen()) return false;
     while (demo_->next_event(event))
       if (!handle(event)) return false;
     return demo_->begin_frame();
   }
-  while (SDL_PollEvent(&event)) {
+  while (next_event(event)) {
     if (demo_) demo_->handled(event);
     if (!handle(event)) return false;
   }
   return true;
+}
+
+// A signal asking the game to end is taken as a closed window, so a recording ends with it as a run
+// ends with the close button.
+bool Mainloop::next_event(SDL_Event& event) {
+  if (Signals::stop_asked() != 0) {
+    event = SDL_Event{};
+    event.type = SDL_QUIT;
+    return true;
+  }
+  return SDL_PollEvent(&event) != 0;
 }
 
 bool Mainloop::handle(const SDL_Event& event) {

@@ -46,6 +46,8 @@ class Mainloop {
   bool paused() const { return pause_.on(); }
 
  private:
+  // The next real event to handle; false once the queue is empty.
+  bool next_event(SDL_Event& event);
   void key(SDLKey symbol);
   void new_game();
   // A new level is current: its start and its time are still to come.

@@ -17,6 +17,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/random.h"
+#include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
@@ -93,6 +94,7 @@ bool testspeed() {
 bool slow_screen() {
   for (;;) {
     glLoadIdentity();
+    if (Signals::stop_asked() != 0) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
@@ -200,7 +202,11 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
                 << ", it may end differently here" << std::endl;
   }
 
-  if (SDL_Init(SDL_INIT_VIDEO) == -1) {
+  // SDL 1.2's own handlers of fatal signals call SDL_Quit inside the handler, which locks up in the GL
+  // driver: the game's own only write a line and end. Installed first, they keep SDL from setting its
+  // handlers for TERM and INT as well.
+  Signals::install();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == -1) {
     std::cerr << "SDL_Init error SDL_INIT_VIDEO" << std::endl;
     return 1;
   }

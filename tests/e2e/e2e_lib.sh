@@ -42,6 +42,24 @@ wait_for() {
   return 1
 }
 
+# ends_within SECONDS: waits for $pid to end by itself; its status in status, or 999 (and the game
+# killed) when it did not end in time.
+ends_within() {
+  status=999
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+  else
+    wait "$pid" 2>/dev/null
+    status=$?
+  fi
+  pid=""
+}
+
 # quit: Escape, then the game must end by itself (up to 30 s, for a machine loaded by other work)
 # with status 0.
 quit() {
