@@ -45,7 +45,9 @@ void help() {
                " (default 20)"
             << std::endl
             << "  -record file    play, and write the run to file" << std::endl
-            << "  -playdemo file  play the run in file back in the window" << std::endl
+            << "  -playdemo file  play the run in file back in the window; status 1 when it ends"
+               " differently, 2 when the file was cut off (played to its cut)"
+            << std::endl
             << "  -timedemo file  play it back as fast as frames are drawn, then print the speed"
             << std::endl;
   if (Tweak::editmode_i() != 0) return;

@@ -130,10 +130,12 @@ void Mainloop::key(SDLKey symbol) {
       Audio::toggle();
       Settingsfile::keep_sound(Audio::is_on(), std::cerr);
       break;
+    // A playback writes no file: its pictures would be the recording's, not the player's.
     case SDLK_F10:
-      screenshot_due_ = true;
+      if (Config::keeps_records()) screenshot_due_ = true;
       break;
     case SDLK_F11:
+      if (!Config::keeps_records()) break;
       Config::toggle_record();
       record_frame_ = 0;
       break;

@@ -14,8 +14,8 @@ struct Config {
   // The player's kept settings asked for no sound: start-up turns it off once the device is open.
   static bool start_silent();
   static void set_start_silent(bool silent);
-  // Whether this run writes the player's files (settings, best times). A run played back from a
-  // recording turns it off before start-up: it changes nothing the player keeps.
+  // Whether this run writes any file: settings, best times, screenshots, level saves. A run played
+  // back from a recording turns it off before start-up: it writes nothing at all.
   static bool keeps_records();
   static void set_keeps_records(bool keeps);
   // The window size that was asked for, not the surface SDL returned.

@@ -80,7 +80,8 @@ bool Game::handle_game_event(SDL_Event event) {
           map.check();
           return true;
         case SDLK_F2:
-          map.save();
+          // A playback writes no file, the editor's saves included.
+          if (Config::keeps_records()) map.save();
           return true;
         case SDLK_F4:
           map.load("");

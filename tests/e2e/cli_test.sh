@@ -28,7 +28,7 @@ usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
   -record file    play, and write the run to file
-  -playdemo file  play the run in file back in the window
+  -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 when the file was cut off (played to its cut)
   -timedemo file  play it back as fast as frames are drawn, then print the speed
 Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings
 Best time of each cleared level: $work/data/drennik/times"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # demo_test.sh: a run played with the real keyboard and mouse under -record, then played back
 # with -playdemo and -timedemo to the same final line; a demo whose end was changed, Escape during a
-# playback, a cut-off recording and a recording that cannot be written, each as the player sees them.
+# playback, a cut-off recording played to its cut and a recording that cannot be written, each as the
+# player sees them.
 set -uo pipefail
 
 e2e_binary=drennik e2e_name=demo
@@ -100,13 +101,15 @@ want="Demo $work/changed.demo ended differently from its recording
 [ "$(cat "$work/err")" = "$want" ] || fail "changed end: stderr [$(cat "$work/err")]"
 grep -q 'Thank you' "$work/out" && fail "changed end: the player was thanked"
 
-# The same file cut off before its end: refused before any window opens.
-head -c 300 "$work/run.demo" >"$work/cut.demo"
-game -playdemo "$work/cut.demo"
+# The same file cut off inside a line (as a killed game leaves it) plays to its last whole frame.
+head -c $(($(stat -c %s "$work/run.demo") / 2)) "$work/run.demo" >"$work/cut.demo"
+whole=$(head -n "$(wc -l <"$work/cut.demo")" "$work/cut.demo" | grep -c '^f ')
+game -timedemo "$work/cut.demo"
 status=$?
-[ "$status" -eq 1 ] || fail "cut-off demo: status $status"
-[ "$(cat "$work/err")" = "Demo $work/cut.demo: cut off before its end line" ] ||
+[ "$status" -eq 2 ] || fail "cut-off demo: status $status"
+[ "$(cat "$work/err")" = "Demo $work/cut.demo was cut off after $whole frames: played to its cut, with no end to compare" ] ||
   fail "cut-off demo: stderr [$(cat "$work/err")]"
+grep -Eq "^$whole frames, " "$work/out" || fail "cut-off demo: not $whole frames played [$(cat "$work/out")]"
 
 # Escape on the real keyboard stops a paced playback; the recorded keys are what the game obeys.
 start -playdemo "$src/demos/level_so.demo"

@@ -4,19 +4,23 @@
 #include <SDL_keysym.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "base/keyvalue.h"
+#include "base/read_regular.h"
 
 namespace drennik {
 
 namespace {
 
 constexpr const char* magic = "drennik demo";
-// Far beyond any real run (a day of play at a frame a millisecond is 86 million passes), small enough
-// that a hostile file cannot make the reader take all the memory there is.
-constexpr std::size_t largest_file = 512u << 20;
+// Far beyond any real run (a level's 90 seconds at a frame a millisecond are a few megabytes), small
+// enough that a hostile file cannot make the reader take all the memory there is.
+constexpr std::size_t largest_file = 64u << 20;
+// A real pass holds the events of one frame: SDL's queue holds far fewer. More, and each could be a
+// new game: a file could keep the loop in one pass for minutes.
+constexpr std::uint32_t largest_pass = 4096;
+const char* const too_large = "larger than 64 MB, too large to be a demo";
 constexpr std::uint32_t longest_tick_ms = 86400000;
 constexpr std::size_t longest_final_line = 400;
 // The mouse's sensitivity as the settings have it: up to 1000 degrees for 100 pixels, three decimals.
@@ -175,7 +179,7 @@ std::size_t format_frame(const Demopass& pass, char* out) {
 bool Demo::parse(const std::string& bytes, std::string& error) {
   *this = Demo();
   if (bytes.size() > largest_file) {
-    error = "too large to be a demo";
+    error = too_large;
     return false;
   }
   Lines lines(bytes);
@@ -251,8 +255,14 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   Demopass pass;
   for (;;) {
     if (!lines.next()) {
-      error = "cut off before its end line";
-      return false;
+      // A run that never ended (killed, or its machine gone) plays up to its last whole frame.
+      if (passes.empty()) {
+        error = "cut off before its first frame";
+        return false;
+      }
+      events.resize(pass.first);
+      cut = true;
+      return true;
     }
     const char kind = lines.first();
     if (kind == 'f') {
@@ -285,6 +295,10 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
       error = at_line(lines, "neither an event nor a frame");
       return false;
     }
+    if (pass.count == largest_pass) {
+      error = at_line(lines, "more than " + std::to_string(largest_pass) + " events in one frame");
+      return false;
+    }
     Demoevent event;
     event.kind = static_cast<Demoevent::Kind>(kind);
     lines.skip_first();
@@ -312,24 +326,25 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
 }
 
 bool Demo::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
-    return false;
-  }
   std::string bytes;
-  char chunk[1 << 16];
-  // A directory opens but cannot be read: that shows as a failed read, not as an exception.
-  in.exceptions(std::ios::goodbit);
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > largest_file) break;
+  switch (read_regular_why(path, &bytes, largest_file)) {
+    case Unread::NONE:
+      return parse(bytes, error);
+    case Unread::NOT_OPENED:
+      error = "cannot be opened";
+      break;
+    case Unread::NOT_REGULAR:
+      error = "not a regular file";
+      break;
+    case Unread::TOO_LARGE:
+      error = too_large;
+      break;
+    case Unread::NOT_READ:
+      error = "cannot be read";
+      break;
   }
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  return parse(bytes, error);
+  *this = Demo();
+  return false;
 }
 
 }  // namespace drennik

@@ -51,14 +51,17 @@ struct Demo {
   std::uint32_t sensitivity = 20000;
   std::vector<Demoevent> events;
   std::vector<Demopass> passes;
-  // The state line printed when the recording ended.
+  // The state line printed when the recording ended; empty for a cut run.
   std::string final_line;
+  // The file ends without an end line (the run was killed): it holds the frames up to the last whole
+  // one, and no events after it.
+  bool cut = false;
 
   // The header lines as the writer puts them at the top of the file.
   std::string header_text() const;
   // Reads a whole demo file's bytes; false with a short reason (no file name) in error.
   bool parse(const std::string& bytes, std::string& error);
-  // Reads the file at path; false with the reason in error.
+  // Reads the file at path, only a regular file of at most 64 MB; false with the reason in error.
   bool load(const std::string& path, std::string& error);
 };
 

@@ -2,6 +2,7 @@
 // the verdict at the end.
 #include "app/demo/demo_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "app/demo/demo_state.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "base/signals.h"
 #include "base/version.h"
 #include "game/game.h"
 
@@ -18,6 +20,8 @@ namespace drennik {
 namespace {
 
 bool replaying_now = false;
+// How often a playback reads the real events for a stop while it is busy with recorded ones.
+constexpr Uint32 stop_look_ms = 50;
 
 // False for the kinds of event the game never reads: they are not written down.
 bool to_demo(const SDL_Event& in, Demoevent& out) {
@@ -155,15 +159,18 @@ void Demorun::steer(unsigned held) {
   steered_ = held;
 }
 
-bool Demorun::stops(const SDL_Event& event) {
-  const bool stop =
-      event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
-  if (stop) stopped_ = true;
-  return stop;
+bool Demorun::stop_seen() {
+  stop_looked_ = SDL_GetTicks();
+  SDL_Event event;
+  while (!stopped_ && SDL_PollEvent(&event))
+    stopped_ = event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+  if (Signals::stop_asked() != 0) stopped_ = true;
+  return stopped_;
 }
 
 bool Demorun::next_event(SDL_Event& event) {
-  if (pass_ >= demo_.passes.size()) return false;
+  if (SDL_GetTicks() - stop_looked_ >= stop_look_ms && stop_seen()) return false;
+  if (stopped_ || pass_ >= demo_.passes.size()) return false;
   const Demopass& pass = demo_.passes[pass_];
   if (event_ >= pass.count) return false;
   event = to_sdl(demo_.events[pass.first + event_]);
@@ -178,14 +185,19 @@ void Demorun::handled(const SDL_Event& event) {
 }
 
 bool Demorun::begin_frame() {
-  if (pass_ >= demo_.passes.size() || !demo_.passes[pass_].framed) return false;
+  if (stopped_ || pass_ >= demo_.passes.size() || !demo_.passes[pass_].framed) return false;
   const Demopass& pass = demo_.passes[pass_];
   if (frames_ == 0) first_wall_ = SDL_GetTicks();
-  // Paced: each frame is shown no earlier than it was in the recording, counted from the first.
+  // Paced: each frame is shown no earlier than it was in the recording, counted from the first. The
+  // wait is cut short by a stop.
   if (mode_ == PLAY && frames_ > 0) {
     const Uint32 due = pass.clock - demo_.passes.front().clock;
-    const Uint32 spent = SDL_GetTicks() - first_wall_;
-    if (due > spent && due - spent < 1000) SDL_Delay(due - spent);
+    for (;;) {
+      const Uint32 spent = SDL_GetTicks() - first_wall_;
+      if (due <= spent || due - spent >= 1000) break;
+      if (stop_seen()) return false;
+      SDL_Delay(std::min<Uint32>(due - spent, stop_look_ms));
+    }
   }
   Playclock::drive(pass.clock);
   return true;
@@ -230,6 +242,10 @@ int Demorun::end(const Game* game) {
     if (stopped_) {
       std::cout << "Playback stopped by the player after " << frames_ << " of " << demo_.passes.size()
                 << " frames" << std::endl;
+    } else if (demo_.cut) {
+      std::cerr << "Demo " << path_ << " was cut off after " << demo_.passes.size()
+                << " frames: played to its cut, with no end to compare" << std::endl;
+      status = cut_status;
     } else if (line != demo_.final_line) {
       std::cerr << "Demo " << path_ << " ended differently from its recording" << std::endl
                 << "  recorded: " << demo_.final_line << std::endl

@@ -35,9 +35,11 @@ class Demorun {
   static bool replaying();
 
   // The loop's hooks, in the order a pass calls them.
-  // Playback: whether a real event stops it (Escape, a closed window); the loop drops all others.
-  bool stops(const SDL_Event& event);
-  // Playback: the next recorded event of this pass; false once the pass has none left.
+  // Playback: whether it is to stop: Escape or a closed window among the real events, which are all
+  // read and otherwise dropped, or a signal asking the game to end.
+  bool stop_seen();
+  // Playback: the next recorded event of this pass; false once the pass has none left, or once the
+  // playback is to stop (looked for often enough that it stops within a fraction of a second).
   bool next_event(SDL_Event& event);
   // Recording: an event the loop is about to handle.
   void handled(const SDL_Event& event);
@@ -47,8 +49,11 @@ class Demorun {
   // Each frame: the tick and the held keys the loop measured. Playback replaces them by the
   // recorded ones, recording writes them down with the frame's clock.
   void frame(Uint32 clock, Uint32& tick_ms, unsigned& held);
-  // After the loop: prints the state line (and a timed playback's speed); the status to end with.
+  // After the loop: prints the state line (and a timed playback's speed); the status to end with: 0,
+  // 1 for a playback that ended differently from its recording or a recording not written, cut_status
+  // for a playback of a cut run played to its cut.
   int end(const Game* game);
+  static constexpr int cut_status = 2;
 
  private:
   Mode mode_ = OFF;
@@ -59,6 +64,8 @@ class Demorun {
   std::uint32_t event_ = 0;  // events of it already given
   std::size_t frames_ = 0;
   bool stopped_ = false;
+  // When the real events were last read for a stop.
+  Uint32 stop_looked_ = 0;
   Uint32 first_wall_ = 0;
   bool steering_ = false;
   unsigned steered_ = 0;

@@ -1,5 +1,5 @@
 // demo_test.cpp: demo files byte by byte: what the recorder writes, what the reader takes back,
-// and the exact reason it gives for every damaged, cut-off or foreign file.
+// and the exact reason it gives for every damaged or foreign file; what a cut-off file still holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include "app/demo/demo.h"
 #include "app/demo/demo_state.h"
 #include "app/demo/demo_writer.h"
-#include "support/file_bytes.h"
 #include "present/particles.h"
+#include "support/file_bytes.h"
 
 using drennik::Demo;
 using drennik::Demoevent;
@@ -151,6 +151,8 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
 TEST_F(DemoFile, DamagedFilesSayWhy) {
   const std::string head = header_lines;
   const std::string end = "end level 1\n";
+  std::string many_events;
+  for (int i = 0; i < 4097; ++i) many_events += "K 110 0 0\n";
   struct Case {
     const char* name;
     std::string bytes;
@@ -184,10 +186,12 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"sensitivity a word",
        "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
        "line 7: no readable sensitivity"},
-      {"nothing after the header", head, "cut off before its end line"},
-      {"cut off inside a line", head + "f 16 16", "cut off before its end line"},
-      {"cut off before the end line", head + "f 16 16 0\n", "cut off before its end line"},
-      {"end line cut off", head + "f 16 16 0\nend level 1", "cut off before its end line"},
+      {"nothing after the header", head, "cut off before its first frame"},
+      {"cut off inside the first frame", head + "f 16 16", "cut off before its first frame"},
+      {"cut off after events", head + "K 110 0 0\nK 110 0 0\n", "cut off before its first frame"},
+      {"a damaged line before the cut", head + "f 16 16 0\nf 16\n", "line 9: unreadable frame"},
+      {"more events than a frame holds", head + many_events + "f 16 16 0\n" + end,
+       "line 4104: more than 4096 events in one frame"},
       {"a line of nothing known", head + "z 1\n" + end, "line 8: neither an event nor a frame"},
       {"a blank line", head + "\n" + end, "line 8: neither an event nor a frame"},
       {"frame short of a number", head + "f 16 16\n" + end, "line 8: unreadable frame"},
@@ -217,13 +221,47 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
   }
 }
 
-// However a good file is cut, what is left is refused: it never plays on with half a run.
-TEST_F(DemoFile, EveryCutOfAGoodFileIsRefused) {
+// A pass may hold as many events as a frame can see; the first event past them is refused above.
+TEST_F(DemoFile, APassOfAFullQueueIsRead) {
+  std::string bytes = header_lines;
+  for (int i = 0; i < 4096; ++i) bytes += "K 110 0 0\n";
+  bytes += "f 16 16 0\nend level 1\n";
+  Demo demo;
+  std::string error;
+  ASSERT_TRUE(demo.parse(bytes, error)) << error;
+  ASSERT_EQ(demo.passes.size(), 1u);
+  EXPECT_EQ(demo.passes[0].count, 4096u);
+}
+
+// However a good file is cut, what is left is either refused (nothing whole to play) or a cut run of
+// exactly the frames the file holds whole, with no events after the last of them.
+TEST_F(DemoFile, EveryCutOfAGoodFileKeepsItsWholeFramesOnly) {
+  Demo whole;
+  std::string error;
+  ASSERT_TRUE(whole.parse(sample, error)) << error;
+  const std::size_t first_frame_end = sample.find("f 171 171 0\n") + std::string("f 171 171 0\n").size();
   for (size_t size = 0; size < sample.size(); ++size) {
+    const std::string cut = sample.substr(0, size);
     Demo demo;
-    std::string error;
-    EXPECT_FALSE(demo.parse(sample.substr(0, size), error)) << "cut at " << size;
-    EXPECT_FALSE(error.empty()) << "cut at " << size;
+    error.clear();
+    const bool read = demo.parse(cut, error);
+    ASSERT_EQ(read, size >= first_frame_end) << "cut at " << size << ": " << error;
+    if (!read) {
+      EXPECT_FALSE(error.empty()) << "cut at " << size;
+      continue;
+    }
+    EXPECT_TRUE(demo.cut) << "cut at " << size;
+    EXPECT_EQ(demo.final_line, "") << "cut at " << size;
+    // Whole frames: each "f" line that ends in a newline before the cut.
+    std::size_t frames = 0;
+    for (std::size_t at = cut.find("\nf "); at != std::string::npos; at = cut.find("\nf ", at + 1))
+      if (cut.find('\n', at + 1) != std::string::npos) ++frames;
+    ASSERT_EQ(demo.passes.size(), frames) << "cut at " << size;
+    for (std::size_t i = 0; i < frames; ++i) {
+      EXPECT_EQ(demo.passes[i].count, whole.passes[i].count) << "cut at " << size << ", pass " << i;
+      EXPECT_EQ(demo.passes[i].clock, whole.passes[i].clock) << "cut at " << size << ", pass " << i;
+    }
+    EXPECT_EQ(demo.events.size(), demo.passes.back().first + demo.passes.back().count) << "cut at " << size;
   }
 }
 
@@ -237,7 +275,7 @@ TEST_F(DemoFile, FilesThatCannotBeReadSayWhy) {
   const Case cases[] = {
       {dir + "/good.demo", true, ""},
       {dir + "/missing.demo", false, "cannot be opened"},
-      {dir, false, "cannot be read"},
+      {dir, false, "not a regular file"},
   };
   for (const Case& c : cases) {
     Demo demo;
