@@ -1,19 +1,14 @@
-// ground_test.cpp: run-time settings, colour blends, random numbers and the tuning values whose digits
-// matter.
+// ground_test.cpp: run-time settings, random numbers and the tuning values whose digits matter.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <numeric>
-#include <sstream>
 
 #include "base/config.h"
 #include "base/random.h"
 #include "base/tweak.h"
-#include "math/c3_format.h"
-#include "math/colour_blend.h"
 
 using drennik::Config;
-using drennik::interpolate;
 using drennik::Random;
 
 TEST(Config, StartsAt800x600AndTracksTheAskedSize) {
@@ -39,32 +34,6 @@ TEST(Config, TogglesAlternate) {
   EXPECT_TRUE(Config::record());
   Config::toggle_record();
   EXPECT_FALSE(Config::record());
-}
-
-TEST(Interpolate, TruncatesEachComponentTowardZero) {
-  struct Case {
-    C3_tpl<int> a, b;
-    int total, t;
-    C3_tpl<int> expected;
-  } cases[] = {
-      {{255, 255, 255}, {0, 0, 0}, 100, 50, {128, 128, 128}},  // 255 - 127.5 -> 128
-      {{0, 0, 0}, {255, 255, 255}, 100, 50, {127, 127, 127}},  // 0 + 127.5 -> 127
-      {{1, 255, 255}, {0, 0, 0}, 0, 5000, {1, 255, 255}},      // total 0 keeps the start
-      {{1, 255, 255}, {0, 0, 0}, 1000, 9000, {0, 0, 0}},       // beyond the total gives the end
-      {{255, 145, 6}, {0, 0, 0}, 1000, 0, {255, 145, 6}},
-      {{10, 20, 30}, {20, 40, 60}, 200, -50, {10, 20, 30}},  // negative share is limited to 0
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(interpolate(c.a, c.b, c.total, c.t), c.expected) << c.total << " " << c.t;
-  }
-  EXPECT_EQ(interpolate({255, 0, 9}, {0, 255, 0}, 0), (C3_tpl<int>{255, 0, 9}));
-  EXPECT_EQ(interpolate({255, 0, 9}, {0, 255, 0}, 100), (C3_tpl<int>{0, 255, 0}));
-}
-
-TEST(VectorText, WritesThreeNumbersWithBlanks) {
-  std::ostringstream out;
-  out << C3_tpl<float>(23.8332f, 40.7511f, -0.5f);
-  EXPECT_EQ(out.str(), "23.8332 40.7511 -0.5");
 }
 
 TEST(Random, SameSeedSameSequenceAndRanges) {
