@@ -1,4 +1,4 @@
-// main.h: the program's entry, start-up and main loop.
+// main.h: the program's entry, its command line and its start-up (the main loop is main_loop.h).
 #pragma once
 
 #include <string>

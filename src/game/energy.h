@@ -1,4 +1,5 @@
-// energy.h: the probe's health, drawn as a bar, with a red flash around the centre after every loss.
+// energy.h: the probe's health, drawn as a bar, and the flash of a loss: two red bars either side of the
+// window's middle for a second, while the level is played.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,8 @@ class Entity {
   void mark_move_left() { left = true; }
   void mark_move_right() { right = true; }
 
-  // Mouse turning: five pixels per degree.
+  // Mouse turning by dx, dy pixels of motion: the sensitivity's degrees for every 100 pixels, the
+  // vertical way inverted when the player chose so.
   void turn(int dx, int dy);
   void act(unsigned ms);
   // Turns this frame's marks into one step and tries it against the walls.

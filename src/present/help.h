@@ -12,7 +12,7 @@ struct Help {
   static void mouselock_off();
   static void fin();
   static void end();
-  // Kept in a list from its first call, centre included.
+  // Its text kept in a list from its first call; centred on the window as it is at each call.
   static void gameover();
   static void title();
   static void paused();

@@ -64,14 +64,15 @@ int paused_text_pixels(const std::string& file) {
 // What of the level a player could see change.
 struct Seen {
   unsigned elapsed;
-  int time_percent;
+  // The countdown's own milliseconds: its bar's share stands at 100 for the first 900 ms anyway.
+  std::uint32_t time_used;
   std::uint32_t health;
   int level;
   std::size_t particles;
   std::vector<std::uint32_t> ages;
   std::uint32_t help_ms;
   bool operator==(const Seen& o) const {
-    return elapsed == o.elapsed && time_percent == o.time_percent && health == o.health && level == o.level &&
+    return elapsed == o.elapsed && time_used == o.time_used && health == o.health && level == o.level &&
            particles == o.particles && ages == o.ages && help_ms == o.help_ms;
   }
 };
@@ -102,8 +103,8 @@ class Paused : public Loop {
 
   Seen seen() const {
     const drennik::Game& game = *loop->game();
-    Seen s{game.get_elapsed(),  game.get_time().percent(),   game.get_energy().get_value(),
-           game.get_level(),    game.get_particles().size(), {},
+    Seen s{game.get_elapsed(),  game.get_time().get_elapsed(), game.get_energy().get_value(),
+           game.get_level(),    game.get_particles().size(),   {},
            loop->help_ms_left()};
     for (const drennik::Particle& p : game.get_particles().list())
       s.ages.push_back(drennik::Playclock::now() - p.birth);

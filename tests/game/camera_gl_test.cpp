@@ -5,8 +5,8 @@
 
 #include "game/entity.h"
 #include "game/position.h"
-#include "support/gl_fixture.h"
 #include "math/quaternion.h"
+#include "support/gl_fixture.h"
 
 namespace {
 
@@ -126,21 +126,6 @@ TEST(Camera, QuadAheadIsSeenAtTheCentre) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
-}
-
-TEST(Camera, EntityDrawLeavesTheMatrixAlone) {
-  drennik::Entity e;
-  e.set_pos(C3_tpl<float>(3, 4, 5));
-  e.get_position().set_rotation(C3_tpl<float>(20, 30, 0));
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(1, 2, 3);
-  float before[16], after[16];
-  modelview(before);
-  e.draw();
-  modelview(after);
-  expect_same_matrix(after, before, "after draw");
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ namespace drennik {
 
 namespace {
 
-bool replaying_now = false;
 // How often a playback reads the real events for a stop while it is busy with recorded ones.
 constexpr Uint32 stop_look_ms = 50;
 
@@ -121,8 +120,6 @@ SDL_Event to_sdl(const Demoevent& in) {
 
 }  // namespace
 
-bool Demorun::replaying() { return replaying_now; }
-
 bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   if (!demo_.load(path, error)) return false;
   if (!Game::level_start(demo_.level, nullptr)) {
@@ -133,7 +130,6 @@ bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   path_ = path;
   pass_ = 0;
   event_ = 0;
-  replaying_now = true;
   return true;
 }
 
@@ -253,7 +249,6 @@ int Demorun::end(const Game* game) {
       status = 1;
     }
   }
-  replaying_now = false;
   mode_ = OFF;
   return status;
 }

@@ -31,8 +31,6 @@ class Demorun {
   Mode mode() const { return mode_; }
   bool playing() const { return mode_ == PLAY || mode_ == TIME; }
   const Demo& demo() const { return demo_; }
-  // Whether a recording is being played back now: such a run leaves the player's files alone.
-  static bool replaying();
 
   // The loop's hooks, in the order a pass calls them.
   // Playback: whether it is to stop: Escape or a closed window among the real events, which are all
