@@ -46,6 +46,7 @@ bool read_line(const std::string& line, Settingsfile& settings) {
   if (key == "invert_mouse") return switch_value(value, settings.invert_mouse);
   if (key == "sound") return switch_value(value, settings.sound);
   if (key == "sensitivity") return Settingsfile::read_sensitivity(value, settings.sensitivity);
+  if (key == "depth_cue") return switch_value(value, settings.depth_cue);
   return false;
 }
 
@@ -78,7 +79,8 @@ std::string Settingsfile::bytes() const {
   return std::string(
              "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n") +
          "invert_mouse = " + switch_text(invert_mouse) + "\n" + "sound = " + switch_text(sound) + "\n" +
-         "sensitivity = " + Keyvalue::format(units, sensitivity_places) + "\n";
+         "sensitivity = " + Keyvalue::format(units, sensitivity_places) + "\n" +
+         (depth_cue ? "" : "depth_cue = off\n");
 }
 
 Settingsfile Settingsfile::load(std::ostream& errors) {
@@ -106,6 +108,7 @@ void Settingsfile::start(double sensitivity, std::ostream& errors) {
   Config::set_mouse_reverse(kept.invert_mouse);
   Config::set_sensitivity(kept.sensitivity);
   Config::set_start_silent(!kept.sound);
+  Config::set_depth_cue(kept.depth_cue);
 }
 
 void Settingsfile::keep_mouse_reverse(bool reversed, std::ostream& errors) {

@@ -11,6 +11,8 @@ struct Settingsfile {
   bool sound = true;
   // Degrees the view turns for 100 pixels of mouse motion; 20 is 5 pixels a degree.
   double sensitivity = 20;
+  // Far sparks dimmed; written only when off, the one way a player sets it.
+  bool depth_cue = true;
 
   // The settings a file's bytes hold; every line it cannot use costs one line on errors, naming
   // where as "name:line". Missing keys keep their defaults.

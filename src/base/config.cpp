@@ -11,6 +11,7 @@ bool record_ = false;
 double sensitivity_ = 20;
 bool start_silent_ = false;
 bool keeps_records_ = true;
+bool depth_cue_ = true;
 }  // namespace
 
 int Config::mouse_reverse() { return mouse_reverse_ ? -1 : 1; }
@@ -20,6 +21,8 @@ double Config::sensitivity() { return sensitivity_; }
 void Config::set_sensitivity(double degrees) { sensitivity_ = degrees; }
 bool Config::start_silent() { return start_silent_; }
 void Config::set_start_silent(bool silent) { start_silent_ = silent; }
+bool Config::depth_cue() { return depth_cue_; }
+void Config::set_depth_cue(bool on) { depth_cue_ = on; }
 bool Config::keeps_records() { return keeps_records_; }
 void Config::set_keeps_records(bool keeps) { keeps_records_ = keeps; }
 void Config::resolution(unsigned w, unsigned h) {

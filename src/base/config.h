@@ -14,6 +14,9 @@ struct Config {
   // The player's kept settings asked for no sound: start-up turns it off once the device is open.
   static bool start_silent();
   static void set_start_silent(bool silent);
+  // Far sparks dim with their distance (the settings file's depth_cue); off gives the flat look.
+  static bool depth_cue();
+  static void set_depth_cue(bool on);
   // Whether this run writes any file: settings, best times, screenshots, level saves. A run played
   // back from a recording turns it off before start-up: it writes nothing at all.
   static bool keeps_records();

@@ -4,8 +4,10 @@
 #include <GL/gl.h>
 
 #include "audio/audio.h"
+#include "base/config.h"
 #include "base/tweak.h"
 #include "game/mouse_grab.h"
+#include "present/depth_cue.h"
 #include "present/help.h"
 #include "present/overlay.h"
 #include "world/frustum.h"
@@ -169,6 +171,9 @@ void Game::draw_scene(bool walked) {
   rotrans();
   glPolygonMode(GL_FRONT_AND_BACK, Tweak::wireframe_i() != 0 ? GL_LINE : GL_FILL);
   frustum->calculate();
+  // The editor shows every block as it is, near or far.
+  const bool cue = Config::depth_cue() && Tweak::editmode_i() == 0;
+  if (cue) depth_cue_on();
   if (walked) {
     map.debug_draw(highlight);
     particles.draw_all();
@@ -178,6 +183,7 @@ void Game::draw_scene(bool walked) {
     glEnable(GL_LIGHTING);
     particles.draw();
   }
+  if (cue) depth_cue_off();
   ortho2d(0, 0);
   time.draw();
   // An ended level ticks no more, so its last flash would never run out beside the end messages.

@@ -156,6 +156,31 @@ TEST_F(KeptSettings, TheFileReachesTheRunAndAKeyChangesOnlyItsOwnLine) {
   EXPECT_EQ(errors.str(), "");
 }
 
+// The depth cue is on unless the file turns it off; a key that writes the file keeps it off.
+TEST_F(KeptSettings, DepthCueOffIsReadAndKept) {
+  struct Case {
+    const char* file;
+    bool cue;
+  };
+  const Case cases[] = {
+      {"", true}, {"depth_cue = off\n", false}, {"depth_cue = on\n", true}, {"depth_cue = no\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file);
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    EXPECT_EQ(Config::depth_cue(), c.cue);
+    Settingsfile::keep_sound(false, errors);
+    EXPECT_EQ(
+        file(),
+        std::string("# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
+                    "invert_mouse = off\nsound = off\nsensitivity = 20\n") +
+            (c.cue ? "" : "depth_cue = off\n"));
+    EXPECT_EQ(errors.str(), "");
+  }
+  Config::set_depth_cue(true);
+}
+
 TEST_F(KeptSettings, TheCommandLineSensitivityWinsAndIsKept) {
   write("sensitivity = 40\ninvert_mouse = on\n");
   std::ostringstream errors;
