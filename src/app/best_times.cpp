@@ -7,7 +7,6 @@
 
 #include "base/config.h"
 #include "base/keyvalue.h"
-#include "base/savefile.h"
 #include "base/userfiles.h"
 
 namespace drennik {
@@ -79,8 +78,9 @@ Besttimes::Clear Besttimes::record(const std::string& level, unsigned ms, std::o
   clear.new_best = clear.previous_ms == 0 || ms < clear.previous_ms;
   if (!clear.new_best || !Config::keeps_records()) return clear;
   times.best[level] = ms;
-  if (!(Userfiles::make_parents(path) && Savefile::replace(path, times.bytes())) && !told) {
-    errors << "drennik: cannot write " << path << ", best times are not kept" << std::endl;
+  std::string why;
+  if (!Userfiles::write(path, times.bytes(), why) && !told) {
+    errors << "drennik: cannot write " << path << " (" << why << "), best times are not kept" << std::endl;
     told = true;
   }
   return clear;

@@ -6,7 +6,6 @@
 
 #include "base/config.h"
 #include "base/keyvalue.h"
-#include "base/savefile.h"
 #include "base/tweak.h"
 #include "base/userfiles.h"
 
@@ -93,8 +92,10 @@ Settingsfile Settingsfile::load(std::ostream& errors) {
 bool Settingsfile::save(std::ostream& errors) const {
   static bool told = false;
   const std::string path = Userfiles::config("settings");
-  if (Userfiles::make_parents(path) && Savefile::replace(path, bytes())) return true;
-  if (!told) errors << "drennik: cannot write " << path << ", settings are not kept" << std::endl;
+  std::string why;
+  if (Userfiles::write(path, bytes(), why)) return true;
+  if (!told)
+    errors << "drennik: cannot write " << path << " (" << why << "), settings are not kept" << std::endl;
   told = true;
   return false;
 }

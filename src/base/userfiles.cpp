@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/read_regular.h"
+#include "base/savefile.h"
 
 namespace drennik {
 
@@ -40,9 +41,20 @@ bool Userfiles::read(const std::string& path, std::string& bytes, std::size_t li
 bool Userfiles::make_parents(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string dir = path.substr(0, slash);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0) continue;
+    // Something is there already: it must be a folder (or a link to one) for the file to go in it.
+    struct stat st {};
+    if (errno != EEXIST || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   }
   return true;
+}
+
+bool Userfiles::write(const std::string& path, const std::string& bytes, std::string& why) {
+  if (!make_parents(path)) {
+    why = "its folder cannot be made";
+    return false;
+  }
+  return Savefile::replace(path, bytes, &why, Links::owned_followed);
 }
 
 }  // namespace drennik

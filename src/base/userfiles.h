@@ -16,6 +16,10 @@ struct Userfiles {
   static bool read(const std::string& path, std::string& bytes, std::size_t limit);
   // Makes the directories path lies in (new ones private, as base directories are to be).
   static bool make_parents(const std::string& path);
+  // The whole of bytes as the player's file at path, its folders made first, written as saves are.
+  // A link the player owns there to a file of theirs (a dotfile manager's) is followed and stays;
+  // anything else that is not a regular file is refused. False with why in a few words.
+  static bool write(const std::string& path, const std::string& bytes, std::string& why);
 };
 
 }  // namespace drennik

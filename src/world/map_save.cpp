@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <sstream>
@@ -67,27 +68,44 @@ bool latest_backup(std::string* bytes) {
 }
 
 // A new copy under backup/save_<seconds>; a second copy in the same second gets _1, then _2, so no
-// copy ever replaces another.
-bool write_backup(long long seconds, const std::string& bytes) {
+// copy ever replaces another. False with the copy's name and why.
+bool write_backup(long long seconds, const std::string& bytes, std::string& name, std::string& why) {
   for (Stamp stamp{seconds, 0}; stamp.count < 1000; ++stamp.count) {
-    if (Savefile::create(backup_path(stamp), bytes)) return true;
+    name = backup_path(stamp);
+    if (Savefile::create(name, bytes, true, &why)) return true;
     if (errno != EEXIST) return false;
   }
+  why = "a thousand copies of that second are already there";
   return false;
 }
 
 // A "save" that is there and whose bytes no copy in backup/ holds gets its own copy first, stamped
-// with the time it was written. False when such a "save" cannot be kept.
-bool keep_previous_save() {
+// with the time it was written. False, with why, when such a "save" cannot be kept.
+bool keep_previous_save(std::string& why) {
   struct stat st {};
-  if (::stat(save_name, &st) != 0) return errno == ENOENT;
+  if (::stat(save_name, &st) != 0) {
+    why = std::strerror(errno);
+    return errno == ENOENT;
+  }
   // Not a file (a FIFO, a directory): there is no level in it to lose.
   if (!S_ISREG(st.st_mode)) return true;
   std::string previous;
-  if (!read_regular(save_name, &previous)) return false;
   std::string latest;
+  if (!read_regular(save_name, &previous)) {
+    why = "the one there cannot be read, so no copy of it can be kept";
+    return false;
+  }
   if (latest_backup(&latest) && latest == previous) return true;
-  return write_backup(static_cast<long long>(st.st_mtime), previous);
+  std::string name;
+  if (write_backup(static_cast<long long>(st.st_mtime), previous, name, why)) return true;
+  why = "no copy of the one there could be kept (" + name + ": " + why + ")";
+  return false;
+}
+
+// One file of a save not written: "error " on standard output as ever, and the reason on errors.
+void not_saved(const std::string& name, const std::string& why) {
+  std::cout << "error \n";
+  std::cerr << "drennik: " << name << " not saved: " << why << std::endl;
 }
 
 }  // namespace
@@ -99,13 +117,15 @@ bool Map::save() {
   std::ostringstream tree;
   root.save(tree);
   bool saved = true;
+  std::string why;
   // Without a copy of the previous "save", replacing it would lose it: it stays as it is.
-  if (!keep_previous_save() || !Savefile::replace(save_name, tree.str())) {
-    std::cout << "error \n";
+  if (!keep_previous_save(why) || !Savefile::replace(save_name, tree.str(), &why)) {
+    not_saved(save_name, why);
     saved = false;
   }
-  if (!write_backup(now, tree.str())) {
-    std::cout << "error \n";
+  std::string name;
+  if (!write_backup(now, tree.str(), name, why)) {
+    not_saved(name, why);
     saved = false;
   }
   return saved;

@@ -11,8 +11,8 @@
 
 #include "app/best_times.h"
 #include "base/config.h"
-#include "support/player_files.h"
 #include "present/cleared_time.h"
+#include "support/player_files.h"
 
 using drennik::Besttimes;
 using drennik::Clearedtime;
@@ -145,7 +145,8 @@ TEST_F(Clears, AFolderThatCannotBeMadeCostsOneLineAndTheScreenStillTells) {
   std::ostringstream errors;
   EXPECT_TRUE(Besttimes::record("level_so", 90000, errors).new_best);
   EXPECT_TRUE(Besttimes::record("level_so", 80000, errors).new_best);
-  EXPECT_EQ(errors.str(), "drennik: cannot write " + path + ", best times are not kept\n");
+  EXPECT_EQ(errors.str(),
+            "drennik: cannot write " + path + " (its folder cannot be made), best times are not kept\n");
 }
 
 TEST_F(Clears, ARunPlayedBackReadsTheBestButWritesNothing) {

@@ -213,7 +213,8 @@ TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {
   Settingsfile::keep_mouse_reverse(true, errors);
   Settingsfile::keep_sound(false, errors);
   Settingsfile::keep_mouse_reverse(false, errors);
-  EXPECT_EQ(errors.str(), "drennik: cannot write " + path + ", settings are not kept\n");
+  EXPECT_EQ(errors.str(),
+            "drennik: cannot write " + path + " (its folder cannot be made), settings are not kept\n");
 }
 
 TEST_F(KeptSettings, ARunPlayedBackWritesNothing) {

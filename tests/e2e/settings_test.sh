@@ -93,7 +93,7 @@ key v
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "blocked: the game ended"
 quit
-[ "$(our_errors)" = "drennik: cannot write $settings, settings are not kept" ] ||
+[ "$(our_errors)" = "drennik: cannot write $settings (its folder cannot be made), settings are not kept" ] ||
   fail "blocked: error lines were [$(our_errors)]"
 [ "$(grep -c 'settings are not kept' "$run_dir/err")" -eq 1 ] || fail "blocked: not exactly one line"
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "support/dir_listing.h"
-#include "support/file_bytes.h"
 #include "levelkit/compile.h"
 #include "levelkit/dump.h"
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
+#include "support/dir_listing.h"
+#include "support/file_bytes.h"
 
 using testdir::write_file;
 
@@ -159,7 +159,7 @@ TEST(LevelDump, RefusalsSayWhyAndWriteNothing) {
        false,
        {},
        "no/such/dir/good.lvl",
-       "no/such/dir/good.lvl: cannot be written"},
+       "no/such/dir/good.lvl: cannot be written: its folder is missing"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,8 +188,8 @@ int run(const std::string& args, std::string& out, std::string& err) {
 // Runs the real program in dir, after the shell commands in before.
 int run_in(const std::string& dir, const std::string& before, const std::string& args, std::string& out,
            std::string& err) {
-  const std::string command = "cd '" + dir + "' && " + before + binary_dir() + "tools/leveldump " + args +
-                              " >run.out 2>run.err";
+  const std::string command =
+      "cd '" + dir + "' && " + before + binary_dir() + "tools/leveldump " + args + " >run.out 2>run.err";
   const int status = std::system(command.c_str());
   out = bytes_of(dir + "/run.out");
   err = bytes_of(dir + "/run.err");
@@ -231,7 +231,7 @@ TEST(LevelDump, TheProgramsLinesAndExitStatus) {
 
 // The source a level maker already has is never left half written: a write that fails (here a file size
 // limit, as a full disk would) keeps the old source whole and leaves nothing beside it; a link planted
-// at the name is replaced, and what it points at is untouched.
+// at the name is refused, and what it points at is untouched.
 TEST(LevelDump, TheProgramNeverLeavesAHalfSourceNorWritesThroughALink) {
   char pattern[] = "/tmp/leveldump_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -248,17 +248,15 @@ TEST(LevelDump, TheProgramNeverLeavesAHalfSourceNorWritesThroughALink) {
 
   std::string out, err;
   EXPECT_EQ(run_in(dir, "trap '' XFSZ; ulimit -f 1; ", level + " mine.lvl", out, err), 1);
-  EXPECT_EQ(err, "mine.lvl: cannot be written\n");
+  EXPECT_EQ(err, "mine.lvl: cannot be written: it would be larger than this system lets a file grow\n");
   EXPECT_EQ(bytes_of(dir + "/mine.lvl"), old_source);
 
-  EXPECT_EQ(run_in(dir, "", level + " linked.lvl", out, err), 0) << err;
+  EXPECT_EQ(run_in(dir, "", level + " linked.lvl", out, err), 1);
+  EXPECT_EQ(err, "linked.lvl: cannot be written: it is a link, not a regular file\n");
   EXPECT_EQ(bytes_of(dir + "/elsewhere"), "not a source");
   struct stat info;
   ASSERT_EQ(lstat((dir + "/linked.lvl").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISREG(info.st_mode));
-  levelkit::Source read;
-  std::string error;
-  EXPECT_TRUE(levelkit::read_source(dir + "/linked.lvl", read, error)) << error;
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
 
   EXPECT_EQ(testdir::listing(dir), "elsewhere linked.lvl mine.lvl run.err run.out");
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' '" + level + "' '" + level + ".lvl'").c_str()), 0);

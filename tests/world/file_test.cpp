@@ -19,9 +19,9 @@
 
 #include "support/dir_listing.h"
 #include "support/file_bytes.h"
+#include "support/world_tree.h"
 #include "world/block.h"
 #include "world/map.h"
-#include "support/world_tree.h"
 
 using drennik::Block;
 using drennik::Map;
@@ -338,33 +338,49 @@ TEST_F(InScratch, MapSaveNeverLosesThePreviousSave) {
     std::vector<std::string> backups;
     std::string save;
     const char* printed;
+    // The line on errors; not compared where it names a time (nullptr).
+    const char* told = "";
   };
   const Case cases[] = {
       {"no backup/ and no save: backup/ is made", [] {}, {level}, level, ""},
       {"a save put there by hand, no backup/: copied under its own time first",
        [] { write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000); },
-       {old, level}, level, ""},
+       {old, level},
+       level,
+       ""},
       {"a save whose copy is the latest backup: not copied again",
        [] {
          mkdir("backup", 0755);
          write_file("backup/save_5", "\x01\x03\x02\x02\x02\x02\x02\x02\x02");
          write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000);
        },
-       {old, level}, level, ""},
+       {old, level},
+       level,
+       ""},
       {"a save changed since its latest backup: copied",
        [] {
          mkdir("backup", 0755);
          write_file("backup/save_5", "\x01\x03\x03\x02\x02\x02\x02\x02\x02");
          write_file_at("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02", 1000000000);
        },
-       {older, old, level}, level, ""},
+       {older, old, level},
+       level,
+       ""},
       {"backup/ cannot be made: the save stays",
        [] {
          write_file("backup", "x");
          write_file("save", "\x01\x03\x02\x02\x02\x02\x02\x02\x02");
        },
-       {}, old, "error \nerror \n"},
-      {"a FIFO at save holds no level: replaced at once", [] { mkfifo("save", 0644); }, {level}, level, ""},
+       {},
+       old,
+       "error \nerror \n",
+       nullptr},
+      {"a FIFO at save: never opened nor replaced, the backup still written",
+       [] { mkfifo("save", 0644); },
+       {level},
+       "a FIFO",
+       "error \n",
+       "drennik: save not saved: it is a FIFO, not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,9 +390,16 @@ TEST_F(InScratch, MapSaveNeverLosesThePreviousSave) {
     Map map;
     map.init("level");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(map.save(), std::string(c.printed).empty());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
-    EXPECT_EQ(read_file("save"), c.save);
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (c.told != nullptr) {
+      EXPECT_EQ(told, c.told);
+    }
+    struct stat st {};
+    const bool fifo = lstat("save", &st) == 0 && S_ISFIFO(st.st_mode);
+    EXPECT_EQ(fifo ? std::string("a FIFO") : read_file("save"), c.save);
     EXPECT_EQ(backups_in_order(), c.backups);
   }
 }
@@ -441,12 +464,12 @@ TEST_F(InScratch, SaveThatCannotTakeThePlaceFailsAndCleansUp) {
   EXPECT_EQ(read_file("occupied/keep"), "x");
 }
 
-TEST_F(InScratch, SaveReplacesALinkInsteadOfWritingThroughIt) {
-  // "save" pointing at a device with no room: the level lands in a file of its own.
+TEST_F(InScratch, SaveRefusesALinkInsteadOfWritingThroughIt) {
+  // "save" pointing at a device with no room: neither written through nor replaced.
   ASSERT_EQ(symlink("/dev/full", "save"), 0);
-  EXPECT_TRUE(tree("(SEEEEEEE)").top_save("save"));
-  struct stat info;
-  ASSERT_EQ(lstat("save", &info), 0);
-  EXPECT_TRUE(S_ISREG(info.st_mode));
-  EXPECT_EQ(read_file("save"), "\x01\x02\x03\x03\x03\x03\x03\x03\x03");
+  EXPECT_FALSE(tree("(SEEEEEEE)").top_save("save"));
+  char end[32] = {};
+  ASSERT_GT(readlink("save", end, sizeof end - 1), 0);
+  EXPECT_STREQ(end, "/dev/full");
+  EXPECT_EQ(listing("."), "save");
 }

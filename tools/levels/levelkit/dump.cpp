@@ -133,8 +133,9 @@ bool dump_level(const std::string& level_path, const std::string& source_path, c
   }
   const std::string text = source_text(cells, level_path, start);
   // Written as saves are: a failed write leaves the old source whole, never half a new one.
-  if (!drennik::Savefile::replace(source_path, text)) {
-    error = source_path + ": cannot be written";
+  std::string why;
+  if (!drennik::Savefile::replace(source_path, text, &why)) {
+    error = source_path + ": cannot be written: " + why;
     return false;
   }
   return true;
