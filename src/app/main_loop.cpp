@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <iostream>
+#include <string>
 
 #include "app/best_times.h"
 #include "app/demo/demo_run.h"
@@ -138,6 +139,7 @@ void Mainloop::key(SDLKey symbol) {
       if (!Config::keeps_records()) break;
       Config::toggle_record();
       record_frame_ = 0;
+      record_told_ = false;
       break;
     // The game's own keys.
     case SDLK_a:
@@ -278,8 +280,17 @@ void Mainloop::title(const Game& shown) const {
 // The picture is taken from the finished back buffer, so it is the frame the swap puts on screen.
 void Mainloop::show() {
   if (screen) {
-    if (screenshot_due_) screenshot(screen->w, screen->h, 0);
-    if (Config::record()) record_frame_ = record_screenshot(screen->w, screen->h, record_frame_);
+    std::string why;
+    if (screenshot_due_ && !screenshot(screen->w, screen->h, 0, &why))
+      std::cerr << "drennik: screenshot not written: " << why << std::endl;
+    if (Config::record()) {
+      const unsigned frame = record_screenshot(screen->w, screen->h, record_frame_, &why);
+      // Said once a recording: a full disk stays full for the frames after.
+      if (frame == record_frame_ && !record_told_)
+        std::cerr << "drennik: recording's frames not written: " << why << std::endl;
+      record_told_ = record_told_ || frame == record_frame_;
+      record_frame_ = frame;
+    }
   }
   screenshot_due_ = false;
   SDL_GL_SwapBuffers();

@@ -72,6 +72,8 @@ class Mainloop {
   // The clock of play at the previous frame: the help's time runs out by it.
   Uint32 last_frame_;
   unsigned record_frame_ = 0;
+  // A frame of this recording could not be written, and that was said.
+  bool record_told_ = false;
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
   Pause pause_;

@@ -17,8 +17,9 @@
 
 namespace drennik {
 
-std::string screenshot_name(unsigned n) {
-  return std::string("drennik") + "_screenshot_" + std::to_string(n) + ".bmp";
+std::string screenshot_name(unsigned n, unsigned copy) {
+  return std::string("drennik") + "_screenshot_" + std::to_string(n) +
+         (copy > 0 ? "_" + std::to_string(copy) : "") + ".bmp";
 }
 
 bool screenshot_bmp(int w, int h, std::string* bmp) {
@@ -43,7 +44,7 @@ bool screenshot_bmp(int w, int h, std::string* bmp) {
                 out + static_cast<size_t>(y) * surface->pitch);
   SDL_UnlockSurface(surface);
 
-  // Made in memory, so that the file is written as saves are: a fresh file renamed into place, never
+  // Made in memory, so that the file is written as saves are: a fresh file linked into place, never
   // through a link planted at the name. Room for the pixels at 4 bytes each and any header.
   const size_t room = static_cast<size_t>(w) * h * 4 + static_cast<size_t>(h) * 4 + 4096;
   std::vector<char> buffer(room <= INT_MAX ? room : 0);
@@ -60,16 +61,41 @@ bool screenshot_bmp(int w, int h, std::string* bmp) {
   return made;
 }
 
-bool screenshot(int w, int h, unsigned n) {
-  std::string bmp;
-  if (!screenshot_bmp(w, h, &bmp)) return false;
-  if (n == 0) n = static_cast<unsigned>(time(nullptr));
-  return Savefile::replace(screenshot_name(n), bmp);
+namespace {
+
+// The frame could not be read back into a picture: said as a file's failure is.
+void unreadable(std::string* why) {
+  if (why != nullptr) *why = "the frame could not be made into a picture";
 }
 
-unsigned record_screenshot(int w, int h, unsigned after) {
+}  // namespace
+
+bool screenshot(int w, int h, unsigned n, std::string* why) {
   std::string bmp;
-  if (!screenshot_bmp(w, h, &bmp)) return after;
+  if (!screenshot_bmp(w, h, &bmp)) {
+    unreadable(why);
+    return false;
+  }
+  if (n == 0) n = static_cast<unsigned>(time(nullptr));
+  std::string failure;
+  for (unsigned copy = 0; copy < 1000; ++copy) {
+    if (Savefile::create(screenshot_name(n, copy), bmp, true, &failure)) return true;
+    if (errno != EEXIST) {
+      if (why != nullptr) *why = screenshot_name(n, copy) + ": " + failure;
+      return false;
+    }
+  }
+  if (why != nullptr) *why = screenshot_name(n) + ": a thousand pictures of that name are already there";
+  return false;
+}
+
+unsigned record_screenshot(int w, int h, unsigned after, std::string* why) {
+  std::string bmp;
+  if (!screenshot_bmp(w, h, &bmp)) {
+    unreadable(why);
+    return after;
+  }
+  std::string failure;
   for (unsigned n = after + 1; n != 0; ++n) {
     const std::string name = screenshot_name(n);
     struct stat st {};
@@ -77,8 +103,11 @@ unsigned record_screenshot(int w, int h, unsigned after) {
     if (::lstat(name.c_str(), &st) == 0) continue;
     // Every frame flushed to disk would halve the frame rate of a recording; a fresh file linked
     // into place still never replaces a file, nor writes through a link.
-    if (Savefile::create(name, bmp, false)) return n;
-    if (errno != EEXIST) return after;
+    if (Savefile::create(name, bmp, false, &failure)) return n;
+    if (errno != EEXIST) {
+      if (why != nullptr) *why = name + ": " + failure;
+      return after;
+    }
   }
   return after;
 }

@@ -5,17 +5,20 @@
 
 namespace drennik {
 
-// The name a screenshot gets: drennik_screenshot_<n>.bmp.
-std::string screenshot_name(unsigned n);
+// The name a screenshot gets: drennik_screenshot_<n>.bmp, and drennik_screenshot_<n>_<copy>.bmp for
+// a later picture of the same number (two in one second).
+std::string screenshot_name(unsigned n, unsigned copy = 0);
 // Saves the finished frame as a BMP in the working directory. It reads the
 // back buffer, so call it before the swap: n is the frame number, 0 for the current time.
-// False when nothing could be written. The file is written as saves are (a fresh file, then renamed).
-bool screenshot(int w, int h, unsigned n);
+// Never replaces anything: a name already taken gets the next copy number. False when nothing could
+// be written, with why (the name and the reason) when asked.
+bool screenshot(int w, int h, unsigned n, std::string* why = nullptr);
 // The finished frame (read from the back buffer) as the bytes of a BMP file; false when it cannot
 // be made.
 bool screenshot_bmp(int w, int h, std::string* bmp);
 // One frame of a recording: saved under the first number after `after` that no file has yet, so a
-// recording never replaces a file; returns that number, or `after` when nothing could be written.
-unsigned record_screenshot(int w, int h, unsigned after);
+// recording never replaces a file; returns that number, or `after` when nothing could be written
+// (with why, as screenshot gives it).
+unsigned record_screenshot(int w, int h, unsigned after, std::string* why = nullptr);
 
 }  // namespace drennik

@@ -336,8 +336,9 @@ done
 expect_pixel "second recording's first frame" "$run_dir/again.ppm" 12 12 "$red"
 rm -f "$run_dir"/drennik_screenshot_*.bmp
 
-# Links planted at the names pictures take: F10 (named by the second) and F11 (from frame 1) write
-# pictures of their own and never through a link into the file it points at.
+# Links planted at the names pictures take: F10 (named by the second, so its picture takes the
+# second's first free copy number) and F11 (from frame 1) write pictures of their own and never
+# through a link into the file it points at.
 printf 'keep me' > "$work/victim"
 now=$(date +%s)
 for second in $(seq "$now" $((now + 20))); do ln -s "$work/victim" "$run_dir/drennik_screenshot_$second.bmp"; done
@@ -351,7 +352,7 @@ key F11
 sleep 0.5
 [ "$(cat "$work/victim")" = "keep me" ] || fail "a picture was written through a planted link"
 [ -L "$run_dir/drennik_screenshot_1.bmp" ] || fail "the recording replaced the link at frame 1"
-"$e2e_sdl" ppm "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_1?????????.bmp' -type f | head -1)" \
+"$e2e_sdl" ppm "$(find "$run_dir" -maxdepth 1 -name 'drennik_screenshot_1?????????_1.bmp' -type f | head -1)" \
   "$run_dir/beside.ppm" || fail "SDL cannot read the F10 picture beside the links"
 expect_pixel "F10 picture beside the links" "$run_dir/beside.ppm" 12 12 "$red"
 "$e2e_sdl" ppm "$run_dir/drennik_screenshot_2.bmp" "$run_dir/past.ppm" || fail "SDL cannot read frame 2"

@@ -80,5 +80,37 @@ for kind in device fifo directory; do
   [ "$names" = "x " ] || fail "-record onto a $kind: the folder holds [$names]"
 done
 
+# ---- a full disk: F10 and F2 say so on errors, and leave no file --------------------------------
+disk=$work/disk
+mkdir -p "$disk"
+if [ "$(id -u)" -ne 0 ] || ! mount -t tmpfs -o size=16k tmpfs "$disk"; then
+  echo "SKIPPED: the full disk: only root may mount the small file system it fills"
+else
+  trap 'umount -l "$disk"; cleanup' EXIT
+  head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+  run_dir=$work/full
+  mkdir -p "$run_dir"
+  (cd "$disk" && XDG_CONFIG_HOME=$run_dir/config XDG_DATA_HOME=$run_dir/data \
+    exec "$binary" -noaudio -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  if [ -z "$wid" ]; then
+    fail "full disk: no window"
+  else
+    wait_for_play || fail "full disk: nothing drawn"
+    key F10
+    key F2
+    wait_for grep -q 'backup/' "$run_dir/err"
+    quit
+    said=$(grep '^drennik: ' "$run_dir/err" | sed 's/_[0-9]*\.bmp:/_N.bmp:/; s|backup/save_[0-9]*|backup/save_N|')
+    [ "$said" = "drennik: screenshot not written: drennik_screenshot_N.bmp: the disk is full
+drennik: save not saved: the disk is full
+drennik: backup/save_N not saved: the disk is full" ] || fail "full disk: errors [$said]"
+    [ "$(grep -c '^error $' "$run_dir/out")" -eq 2 ] || fail "full disk: F2 did not print its two error lines"
+    [ "$(ls -A "$disk" | tr '\n' ' ')" = "backup filler " ] || fail "full disk: it holds [$(ls -A "$disk")]"
+    [ -z "$(ls -A "$disk/backup")" ] || fail "full disk: backup/ holds [$(ls -A "$disk/backup")]"
+  fi
+fi
+
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

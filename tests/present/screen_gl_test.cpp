@@ -9,9 +9,12 @@
 #include <ctime>
 #include <string>
 
-#include "support/gl_fixture.h"
 #include "present/overlay.h"
 #include "present/screenshot.h"
+#include "support/dir_listing.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
+#include "support/gl_fixture.h"
 
 using namespace drennik;
 
@@ -73,6 +76,49 @@ TEST(Screenshot, FrameZeroIsNamedAfterTheClock) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// Two pictures of one second: the second gets a name of its own, the first stays as it was.
+TEST(Screenshot, APictureNeverReplacesAnother) {
+  draw_known_picture();
+  ASSERT_TRUE(screenshot(800, 600, 7));
+  const std::string first = testdir::read_file("drennik_screenshot_7.bmp");
+  testgl::clear(1, 1, 1);
+  ASSERT_TRUE(screenshot(800, 600, 7));
+  ASSERT_TRUE(screenshot(800, 600, 7));
+  EXPECT_EQ(testdir::read_file("drennik_screenshot_7.bmp"), first);
+  for (const char* name : {"drennik_screenshot_7_1.bmp", "drennik_screenshot_7_2.bmp"}) {
+    SCOPED_TRACE(name);
+    SDL_Surface* loaded = SDL_LoadBMP(name);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(bmp_pixel(loaded, 400, 300), (C3_tpl<int>{255, 255, 255}));
+    SDL_FreeSurface(loaded);
+  }
+  for (const char* name :
+       {"drennik_screenshot_7.bmp", "drennik_screenshot_7_1.bmp", "drennik_screenshot_7_2.bmp"})
+    std::remove(name);
+}
+
+TEST(Screenshot, AFullDiskIsSaidAndLeavesNoFile) {
+  char dir[] = "/tmp/drennik_full_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  {
+    testdir::Fulldisk full(dir);
+    if (!full.ready()) GTEST_SKIP() << "only root may mount the small file system this test fills";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    draw_known_picture();
+    std::string why;
+    EXPECT_FALSE(screenshot(800, 600, 9, &why));
+    EXPECT_EQ(why, "drennik_screenshot_9.bmp: the disk is full");
+    why.clear();
+    EXPECT_EQ(record_screenshot(800, 600, 4, &why), 4u);
+    EXPECT_EQ(why, "drennik_screenshot_5.bmp: the disk is full");
+    EXPECT_EQ(testdir::listing("."), "filler");
+    ASSERT_EQ(chdir(previous), 0);
+  }
+  rmdir(dir);
 }
 
 TEST(Screenshot, UnwritableDirectoryWritesNothingAndGoesOn) {
