@@ -159,8 +159,17 @@ play() {
   echo "$wid" >"$out.window"
   # The window class desktops match against the desktop entry's StartupWMClass.
   xdotool search --class '^drennik$' 2>/dev/null | grep -qx "$wid" && echo drennik >"$out.class"
-  sleep 1
   xdotool mousemove --window "$wid" 400 300
+  # Escape before the search would end the game at the speed test's question on a loaded machine
+  # ("ESC to quit"): wait until the data is found, answering that question with a space meanwhile.
+  local tries
+  for tries in $(seq 600); do
+    grep -q '^  Looking in ' "$out.out" && ! grep -q '^  Looking in ' <(tail -1 "$out.out") && break
+    kill -0 "$pid" 2>/dev/null || break
+    [ $((tries % 30)) -eq 29 ] && xdotool key --window "$wid" space
+    sleep 0.1
+  done
+  sleep 1
   xdotool key Escape
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
