@@ -18,6 +18,7 @@
 #include "present/particles.h"
 #include "present/screenshot.h"
 #include "world/frustum.h"
+#include "world/levels.h"
 #include "world/map.h"
 #include "world/walls.h"
 
@@ -168,7 +169,7 @@ void BM_WallList(benchmark::State& state) {
     return;
   }
   drennik::Map map;
-  map.init(drennik::Game::level_file(static_cast<int>(state.range(0))));
+  map.init(drennik::Levels::at(static_cast<int>(state.range(0))).file);
   drennik::Walls walls;
   drennik::find_walls(map.get_root(), &walls);
   for (auto _ : state) {

@@ -23,6 +23,7 @@
 #include "present/part.h"
 #include "present/particles.h"
 #include "world/frustum.h"
+#include "world/levels.h"
 #include "world/map.h"
 
 namespace {
@@ -254,11 +255,10 @@ void BM_SparksInView(benchmark::State& state) {
     return;
   }
   const int level = static_cast<int>(state.range(0));
-  C3_tpl<float> start;
-  drennik::Game::level_start(level, &start);
+  const C3_tpl<float> start = drennik::Levels::at(level).start;
   // The level kit's figure from a map of its own, before the game's dice are seeded for play.
   drennik::Map map;
-  map.init(drennik::Game::level_file(level));
+  map.init(drennik::Levels::at(level).file);
   const levelkit::Figures simulated = levelkit::measure(map, start);
   const levelkit::Voxels cells = levelkit::cells_of(map.get_root());
   const std::vector<levelkit::WayView>& views = simulated.sparks.views;
@@ -327,7 +327,7 @@ void BM_SparksInView(benchmark::State& state) {
   long shown = 0;
   for (long n : kinds) shown += n;
   const double per_shown = shown > 0 ? 100.0 / static_cast<double>(shown) : 0;
-  state.SetLabel(drennik::Game::level_file(level));
+  state.SetLabel(drennik::Levels::at(level).file);
   state.counters["start_real"] = real.start;
   // The view the level begins with, before the player turns.
   state.counters["facing_real"] = real_facing;

@@ -24,6 +24,7 @@
 #include "present/level_title.h"
 #include "present/overlay.h"
 #include "present/screenshot.h"
+#include "world/levels.h"
 
 namespace drennik {
 
@@ -251,10 +252,10 @@ void Mainloop::forget_level() {
 // time; the editor keeps none.
 void Mainloop::keep_cleared_time() {
   if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED ||
-      !Game::level_start(game_->get_level(), nullptr) || !cleared_text_.empty())
+      !Levels::played(game_->get_level()) || !cleared_text_.empty())
     return;
   const unsigned ms = game_->get_elapsed() - level_start_;
-  const Besttimes::Clear clear = Besttimes::record(Game::level_file(game_->get_level()), ms, std::cerr);
+  const Besttimes::Clear clear = Besttimes::record(Levels::at(game_->get_level()).file, ms, std::cerr);
   cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
 }
 

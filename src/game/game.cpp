@@ -11,22 +11,11 @@
 #include "present/help.h"
 #include "present/overlay.h"
 #include "world/frustum.h"
+#include "world/levels.h"
 
 namespace drennik {
 
 namespace {
-
-struct Level {
-  const char* file;
-  C3_tpl<float> start;
-};
-
-const Level level_table[] = {
-    {"level_easy1", {40.0f, 40.0f, 40.0f}},          {"level_easy2", {23.8332f, 40.7511f, 39.2292f}},
-    {"level_stair", {31.4259f, 51.8435f, 46.8324f}}, {"level_atrium", {38.1786f, 18.0645f, 45.3965f}},
-    {"level_rooms", {16.2624f, 15.1276f, 14.3564f}}, {"level_so", {36.9157f, 63.5921f, 68.64f}},
-};
-constexpr int level_count = sizeof(level_table) / sizeof(level_table[0]);
 
 // The probe counts as a cube of this half-edge around its position.
 constexpr float probe_margin = 0.12f;
@@ -34,16 +23,6 @@ constexpr float probe_margin = 0.12f;
 constexpr unsigned jingle_delay_ms = 2000;
 
 }  // namespace
-
-const char* Game::level_file(int number) {
-  return (number >= 1 && number <= level_count) ? level_table[number - 1].file : "save";
-}
-
-bool Game::level_start(int number, C3_tpl<float>* start) {
-  if (number < 1 || number > level_count) return false;
-  if (start != nullptr) *start = level_table[number - 1].start;
-  return true;
-}
 
 Game::Game(Game* previous, E_Diffi difficulty)
     : Game(previous != nullptr ? previous->level + 1 : 1, difficulty) {}
@@ -62,9 +41,8 @@ Game::Game(int first_level, E_Diffi)
   highlight = true;
   time.dim(C3_tpl<int>(250, 0, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 10, 0));
   energy.dim(C3_tpl<int>(0, 250, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 30, 0));
-  map.init(level_file(level));
-  C3_tpl<float> start;
-  if (level_start(level, &start)) player->set_pos(start);
+  map.init(Levels::at(level).file);
+  player->set_pos(Levels::at(level).start);
   map.gen_dl();
   cap();
 }
@@ -189,7 +167,7 @@ void Game::draw_scene(bool walked) {
   // An ended level ticks no more, so its last flash would never run out beside the end messages.
   energy.draw(state == STATE_PLAYING);
   if (state == STATE_CLEARED && enddelay.over()) {
-    if (level == 6) {
+    if (level == Levels::count) {
       Help::end();
     } else {
       Help::fin();

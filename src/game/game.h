@@ -89,10 +89,6 @@ class Game : public Container {
   const Timeleft& get_enddelay() const { return enddelay; }
   const Timeleft& get_startmessage() const { return startmessage; }
 
-  // The level file and start position of a level number; levels past the sixth load "save".
-  static const char* level_file(int level);
-  static bool level_start(int level, C3_tpl<float>* start);
-
  private:
   bool end_screen_clicked();
   void draw_scene(bool walked);

@@ -7,6 +7,7 @@
 #include "game/mouse_grab.h"
 #include "math/c3_format.h"
 #include "world/frustum.h"
+#include "world/levels.h"
 
 namespace drennik {
 
@@ -33,7 +34,7 @@ bool Game::handle_event(SDL_Event event) { return handle_game_event(event); }
 // On an end screen whose delay is over, any key or click moves on. True when it did.
 bool Game::end_screen_clicked() {
   if (state == STATE_CLEARED && enddelay.over()) {
-    state = level == 6 ? STATE_QUIT : STATE_ADVANCE;
+    state = level == Levels::count ? STATE_QUIT : STATE_ADVANCE;
     return true;
   }
   if (state == STATE_LOST && enddelay.over()) {

@@ -1,4 +1,4 @@
-// level_title.cpp: the names of the six levels and of the sandbox, and where they are written.
+// level_title.cpp: a level's number and title, or the sandbox's, and where they are written.
 #include "present/level_title.h"
 
 #include <GL/gl.h>
@@ -6,16 +6,11 @@
 #include "base/config.h"
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
+#include "world/levels.h"
 
 namespace drennik {
 
 namespace {
-
-// What each level is, in a few words, in the order they are played.
-const char* const titles[] = {
-    "the screened door", "the bent tube", "the stairs", "two floors", "the round of rooms", "the maze",
-};
-constexpr int level_count = sizeof(titles) / sizeof(titles[0]);
 
 // Top of the title's cells, in pixels: clear of the gauges (down to 35) and of "game paused" (to 48).
 constexpr int title_top = 56;
@@ -24,12 +19,13 @@ constexpr int note_top = 92;
 }  // namespace
 
 std::string Leveltitle::text(int level) {
-  if (level < 1 || level > level_count) return "the sandbox";
-  return "level " + std::to_string(level) + " of " + std::to_string(level_count) + ": " + titles[level - 1];
+  if (!Levels::played(level)) return Levels::sandbox().title;
+  return "level " + std::to_string(level) + " of " + std::to_string(Levels::count) + ": " +
+         Levels::at(level).title;
 }
 
 std::string Leveltitle::note(int level) {
-  if (level >= 1 && level <= level_count) return "";
+  if (Levels::played(level)) return "";
   return "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.";
 }
 

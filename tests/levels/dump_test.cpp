@@ -51,7 +51,7 @@ long solid_lines(const std::string& source) {
 }
 
 TEST(LevelDump, ShippedLevelsComeBackByteForByte) {
-  for (const levelkit::Shipped& level : levelkit::shipped_levels()) {
+  for (const drennik::Level& level : levelkit::shipped_levels()) {
     SCOPED_TRACE(level.file);
     const std::string shipped = bytes_of(source_dir() + "data/" + level.file);
     ASSERT_FALSE(shipped.empty());

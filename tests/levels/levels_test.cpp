@@ -28,7 +28,7 @@ std::vector<char> bytes_of(const std::string& file) {
 }
 
 TEST(ShippedLevels, FilesAreWhatTheSourcesCompileTo) {
-  for (const levelkit::Shipped& level : levelkit::shipped_levels()) {
+  for (const drennik::Level& level : levelkit::shipped_levels()) {
     SCOPED_TRACE(level.file);
     const std::string out = std::string("compiled_") + level.file;
     std::string error;

@@ -1,6 +1,7 @@
 // help_gl_test.cpp: the help pages and messages where a player sees them, in a 640 x 480 window.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "present/overlay.h"
 #include "support/gl_fixture.h"
 #include "support/text_frame.h"
+#include "world/levels.h"
 
 namespace drennik {
 namespace {
@@ -239,25 +241,28 @@ TEST_F(HelpFrame, ClearedTimeIsTheLineBelowTheEndTexts) {
   resize(640, 480);
 }
 
+// The title a player meets at each level's start: its number of the six and the level's own title;
+// every number outside them is the sandbox, with its note.
 TEST(Leveltitle, SaysTheNumberOfTheSixAndWhatTheLevelIs) {
-  const char* const titles[] = {
-      "the sandbox",
-      "level 1 of 6: the screened door",
-      "level 2 of 6: the bent tube",
-      "level 3 of 6: the stairs",
-      "level 4 of 6: two floors",
-      "level 5 of 6: the round of rooms",
-      "level 6 of 6: the maze",
-      "the sandbox",
-      "the sandbox",
-  };
-  for (int level = 0; level <= 8; ++level) {
-    EXPECT_EQ(Leveltitle::text(level), titles[level]) << level;
-    const bool sandbox = level < 1 || level > 6;
-    EXPECT_EQ(Leveltitle::note(level).empty(), !sandbox) << level;
+  EXPECT_EQ(Leveltitle::text(3), "level 3 of 6: the stairs");
+  std::set<std::string> seen;
+  for (int level = -1; level <= Levels::count + 2; ++level) {
+    const bool played = level >= 1 && level <= 6;
+    const std::string title = Levels::at(level).title;
+    if (played) {
+      EXPECT_EQ(Leveltitle::text(level), "level " + std::to_string(level) + " of 6: " + title) << level;
+      EXPECT_FALSE(title.empty()) << level;
+      EXPECT_TRUE(seen.insert(title).second) << "level " << level << " has the title of another: " << title;
+      EXPECT_EQ(Leveltitle::note(level), "") << level;
+    } else {
+      EXPECT_EQ(Leveltitle::text(level), "the sandbox") << level;
+      EXPECT_EQ(
+          Leveltitle::note(level),
+          "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.")
+          << level;
+    }
   }
-  EXPECT_EQ(Leveltitle::note(7),
-            "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.");
+  EXPECT_EQ(seen.size(), 6u);
 }
 
 // Centred at the top, twice the size, from 56 pixels down: below the gauges (to 35) and "game paused"

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "levelkit/steer.h"
 #include "levelkit/wayout.h"
+#include "world/levels.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ void push_quit() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--levels") {
-    for (int level = 1; Game::level_start(level, nullptr); ++level)
-      std::printf("%d %s\n", level, Game::level_file(level));
+    for (int level = 1; drennik::Levels::played(level); ++level)
+      std::printf("%d %s\n", level, drennik::Levels::at(level).file);
     return 0;
   }
   if (argc != 5) {
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   settings.seed = std::atoll(argv[3]);
   settings.demo = drennik::Settings::RECORD;
   settings.demo_file = argv[4];
-  if (!Game::level_start(settings.level, nullptr)) {
+  if (!drennik::Levels::played(settings.level)) {
     std::cerr << "demopilot: no level " << argv[2] << std::endl;
     return 2;
   }

@@ -23,7 +23,7 @@ int usage() {
 // The start the game gives a level file of this name: (0, 0.4, 0) for any name not in the list.
 C3_tpl<float> start_for(const std::string& file) {
   const std::string name = file.substr(file.find_last_of('/') + 1);
-  for (const levelkit::Shipped& level : levelkit::shipped_levels())
+  for (const drennik::Level& level : levelkit::shipped_levels())
     if (name == level.file) return level.start;
   return C3_tpl<float>(0, 0.4f, 0);
 }
@@ -36,7 +36,7 @@ long file_size(const std::string& file) {
 int table(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
   std::cout << levelkit::table_header() << '\n';
-  for (const levelkit::Shipped& level : levelkit::shipped_levels()) {
+  for (const drennik::Level& level : levelkit::shipped_levels()) {
     drennik::Map map;
     const std::string file = dir + level.file;
     if (!levelkit::load_level(map, file)) {
@@ -44,7 +44,7 @@ int table(std::string dir) {
       return 1;
     }
     const levelkit::Figures f = levelkit::measure(map, level.start);
-    std::cout << levelkit::table_row(level.file, level.idea, f, file_size(file)) << '\n';
+    std::cout << levelkit::table_row(level.file, level.title, f, file_size(file)) << '\n';
   }
   return 0;
 }

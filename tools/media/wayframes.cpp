@@ -22,6 +22,7 @@
 #include "levelkit/sparks.h"
 #include "levelkit/wayout.h"
 #include "present/screenshot.h"
+#include "world/levels.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   const unsigned play_ms = static_cast<unsigned>(std::atof(argv[3]) * 1000);
   const std::string out = argv[4];
   const float step = argc == 6 ? static_cast<float>(std::atof(argv[5])) : 8.0f;
-  if (!drennik::Game::level_start(settings.level, nullptr) || step <= 0) {
+  if (!drennik::Levels::played(settings.level) || step <= 0) {
     std::cerr << "wayframes: no level " << argv[2] << std::endl;
     return 2;
   }

@@ -14,6 +14,7 @@
 #include "base/signals.h"
 #include "base/version.h"
 #include "game/game.h"
+#include "world/levels.h"
 
 namespace drennik {
 
@@ -122,7 +123,7 @@ SDL_Event to_sdl(const Demoevent& in) {
 
 bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   if (!demo_.load(path, error)) return false;
-  if (!Game::level_start(demo_.level, nullptr)) {
+  if (!Levels::played(demo_.level)) {
     error = "starts on level " + std::to_string(demo_.level) + ", which this game does not have";
     return false;
   }

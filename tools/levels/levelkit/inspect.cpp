@@ -171,17 +171,17 @@ std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOu
 }
 
 std::string table_header() {
-  return "| level | idea | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | "
+  return "| level | title | leaves | solid % | way out | seconds | turns | blind | visible % | near way % | "
          "in sight "
          "% | sparks at start | sparks north | sparks median | dark % | bytes |\n"
          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
-std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes) {
+std::string table_row(const std::string& name, const std::string& title, const Figures& f, long bytes) {
   long leaves = 0;
   for (long l : f.leaves) leaves += l;
   std::ostringstream out;
-  out << "| " << name << " | " << idea << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
+  out << "| " << name << " | " << title << " | " << leaves << " | " << fixed(100 * f.solid_share, 1) << " | "
       << fixed(f.way.length, 1) << " | " << fixed(f.seconds, 2) << " | " << f.way.turns << " | " << f.blind
       << " | " << fixed(100 * f.landing.visible_share(), 1) << " | " << fixed(100 * f.landing.near_share(), 1)
       << " | " << fixed(100 * f.landing.seen_share(), 1) << " | " << fixed(f.sparks.start, 0) << " | "

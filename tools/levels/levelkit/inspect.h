@@ -49,7 +49,7 @@ std::string report(const Figures& f, C3_tpl<float> start);
 // 'o' where the way out passes through this layer; x runs left to right, z top to bottom.
 std::string slice(const Voxels& cells, float y, C3_tpl<float> start, const WayOut& way);
 // One row of the levels table in docs/levels.md.
-std::string table_row(const std::string& name, const std::string& idea, const Figures& f, long bytes);
+std::string table_row(const std::string& name, const std::string& title, const Figures& f, long bytes);
 std::string table_header();
 
 }  // namespace levelkit

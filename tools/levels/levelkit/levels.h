@@ -1,19 +1,14 @@
-// levels.h: the levels the game ships, in play order, with the starts the game gives them.
+// levels.h: the levels the game ships, in play order and then the sandbox, as the level kit walks them.
 #pragma once
 
 #include <vector>
 
-#include "math/c3_tpl.h"
+#include "world/levels.h"
 
 namespace levelkit {
 
-struct Shipped {
-  const char* file;  // in data/; the source is levels/<file>.lvl
-  C3_tpl<float> start;
-  const char* idea;
-};
-
-// The six levels, then the sandbox "save" that follows the sixth.
-const std::vector<Shipped>& shipped_levels();
+// The six levels, then the sandbox "save" that follows the sixth: the game's own list. A level's file
+// is in data/, its source levels/<file>.lvl.
+const std::vector<drennik::Level>& shipped_levels();
 
 }  // namespace levelkit
