@@ -70,21 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 1: {
       // A value is missing after the last argument, an argument is not known, a size is out of
-      // range, a sensitivity is no number the game takes or a second recorded run is asked for:
-      // exactly one of these.
+      // range or not a whole number, a sensitivity is no number the game takes or a second recorded
+      // run is asked for: exactly one of these.
       const bool missing = text.rfind("Argument missing for -", 0) == 0;
       const std::string usage = "Usage: drennik" + usage_tail;
       const bool unknown = text.rfind(usage + "Unrecognized argument ", 0) == 0;
       const bool size = text.rfind(usage + "Size out of range for -", 0) == 0;
       const bool sensitivity = text.rfind(usage + "Bad value for -sensitivity: ", 0) == 0;
+      const bool side = text.rfind(usage + "Bad value for -width: ", 0) == 0 ||
+                        text.rfind(usage + "Bad value for -height: ", 0) == 0;
       const bool two_demos = text == "Only one of -record, -playdemo and -timedemo\n";
-      if (missing + unknown + size + sensitivity + two_demos != 1) std::abort();
+      if (missing + unknown + size + sensitivity + side + two_demos != 1) std::abort();
       if (missing && text != "Argument missing for " + words.back() + " \n") std::abort();
       if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir" &&
           words.back() != "-sensitivity" && words.back() != "-record" && words.back() != "-playdemo" &&
           words.back() != "-timedemo")
         std::abort();
       if (sensitivity && !ends_with(text, " (degrees per 100 pixels, over 0 up to 1000)\n")) std::abort();
+      if (side && !ends_with(text, " (a whole number of pixels, 0 for the display's size)\n")) std::abort();
       if (!ends_with(text, "\n")) std::abort();
       break;
     }

@@ -1,8 +1,6 @@
 // main_args.cpp: the way in: reads the command line, runs the game, thanks the player.
 #include <cstdint>
 #include <iostream>
-#include <limits>
-#include <sstream>
 #include <string>
 
 #include "app/main.h"
@@ -16,19 +14,23 @@ namespace {
 // The largest window side a player can ask for; 0 stands for the display's own size.
 constexpr std::uint32_t largest_side = 16384;
 
-// Reads the leading decimal number of text into value; a text with no leading digit
-// leaves value as it was. One stream serves every number of the command line.
-// False for a number beyond the largest side (one too large for the stream included).
-bool read_side(std::istringstream& stream, const char* text, std::uint32_t& value) {
-  stream.clear();
-  stream.str(text);
+enum class Side { good, not_a_number, too_large };
+
+// Reads a window side: whole decimal digits and nothing else (no sign, no blank, no unit), at most
+// the largest side. Anything else leaves value as it was.
+Side read_side(const char* text, std::uint32_t& value) {
+  if (*text == '\0') return Side::not_a_number;
   std::uint32_t number = 0;
-  if (stream >> number) {
-    value = number;
-    return number <= largest_side;
+  bool too_large = false;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return Side::not_a_number;
+    // Past the largest side the digits are still looked at, but no longer counted.
+    if (number <= largest_side) number = number * 10 + static_cast<std::uint32_t>(*c - '0');
+    too_large = too_large || number > largest_side;
   }
-  // The stream reads a number it cannot hold as its largest value and fails.
-  return number != std::numeric_limits<std::uint32_t>::max();
+  if (too_large) return Side::too_large;
+  value = number;
+  return Side::good;
 }
 
 void usage(const char* program) {
@@ -66,7 +68,6 @@ int read_command_line(int argc, char** argv, Settings& settings) {
   settings = Settings();
 
   const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
-  std::istringstream number;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
     const bool last = i + 1 >= argc;
@@ -92,11 +93,14 @@ int read_command_line(int argc, char** argv, Settings& settings) {
           return 1;
         }
       } else if (arg == "-width" || arg == "-height") {
-        if (!read_side(number, value, arg == "-width" ? width : height)) {
-          usage(program);
+        const Side side = read_side(value, arg == "-width" ? width : height);
+        if (side != Side::good) usage(program);
+        if (side == Side::too_large)
           std::cerr << "Size out of range for " << arg << " " << value << std::endl;
-          return 1;
-        }
+        if (side == Side::not_a_number)
+          std::cerr << "Bad value for " << arg << ": " << value
+                    << " (a whole number of pixels, 0 for the display's size)" << std::endl;
+        if (side != Side::good) return 1;
       } else if (settings.demo != Settings::NO_DEMO) {
         std::cerr << "Only one of -record, -playdemo and -timedemo" << std::endl;
         return 1;

@@ -268,9 +268,9 @@ expect_thanks "-width 0"
 mkdir -p "$work/open"
 cp "$src"/data/*.ogg "$work/open/"
 printf '\001\003\003\003\003\003\003\003\003' >"$work/open/level_easy1"
-launch play -width 1024x -height 700 -dir "$work/open/"
+launch play -width 1024 -height 700 -dir "$work/open/"
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = "1024x700" ] || fail "-width 1024x -height 700: window is $geometry"
+[ "$geometry" = "1024x700" ] || fail "-width 1024 -height 700: window is $geometry"
 
 # The help is up from the start; h hides it, h again brings it back.
 shot help_start
