@@ -89,9 +89,13 @@ if [ "$mode" = "--sanitize" ]; then
     name=$(basename "$fuzzer" _fuzz)
     corpus=$(mktemp -d)
     cp fuzz/corpus/"$name"/* "$corpus"/
-    echo "fuzzing $name for ${FUZZ_SECONDS:-60} s"
+    # What a fuzzer finds (crash-, leak-, timeout- files) goes below the build, never the sources.
+    findings=build-fuzz/findings/$name
+    mkdir -p "$findings"
+    echo "fuzzing $name for ${FUZZ_SECONDS:-60} s (findings into $findings/)"
     ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$corpus" -max_total_time="${FUZZ_SECONDS:-60}" \
-      -rss_limit_mb=1024 -max_len=65536 -close_fd_mask=1 -print_final_stats=1 2>&1 | tail -4
+      -artifact_prefix="$findings/" -rss_limit_mb=1024 -max_len=65536 -close_fd_mask=1 -print_final_stats=1 \
+      2>&1 | tail -4
     rm -rf "$corpus"
   done
 fi
