@@ -25,7 +25,8 @@ std::string help_tail() {
   return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 "
          "(default 20)\n"
          "  -record file    play, and write the run to file\n"
-         "  -playdemo file  play the run in file back in the window\n"
+         "  -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 "
+         "when the file was cut off (played to its cut)\n"
          "  -timedemo file  play it back as fast as frames are drawn, then print the speed\n"
          "Settings kept between runs ('r', 'v', -sensitivity): " +
          drennik::Userfiles::config("settings") +
