@@ -29,6 +29,7 @@ class Level:
     def __init__(self, name, comment, start, origin, depth):
         self.name, self.comment, self.start, self.origin, self.depth = name, comment, start, origin, depth
         self.places, self.links, self.rooms, self.doors, self.boxes = [], [], [], [], []
+        self.exits = []
 
     def box(self, p):
         lo = [self.origin[a] + STEP * p[a] for a in range(3)]
@@ -65,6 +66,23 @@ class Level:
         """An opening in the wall of place p toward move, into whatever lies beyond."""
         self.doors.append((p, move, why))
 
+    def exit(self, p, move, why):
+        """The way's last leg: place p's corridor runs on through its wall toward move to the cube's
+        face and ends open there, so the first opening that shows the outside is the way out."""
+        lo, hi = self.box(p)
+        d, n = MOVES[move], 2 ** self.depth
+        a = [i for i in range(3) if d[i]][0]
+        if d[a] > 0:
+            hi[a] = n
+        else:
+            lo[a] = 0
+        inner_lo, inner_hi = [v + 1 for v in lo], [v - 1 for v in hi]
+        if d[a] > 0:
+            inner_hi[a] = n
+        else:
+            inner_lo[a] = 0
+        self.exits.append((lo, hi, inner_lo, inner_hi, why))
+
     def write(self):
         out = ["# %s: %s" % (self.name, line) if i == 0 else "# " + line for i, line in enumerate(self.comment)]
         out.append("# Written by places.py; edit the design there and write it again.")
@@ -72,6 +90,8 @@ class Level:
         for p in self.places:
             lo, hi = self.box(p)
             out.append("shell %d %d %d %d %d %d   # place %d %d %d" % tuple(lo + hi + list(p)))
+        for lo, hi, _, _, why in self.exits:
+            out.append("shell %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
         for lo, hi, why in self.rooms:
             a, b = self.inside(lo)[0], self.inside(hi)[1]
             out.append("empty %d %d %d %d %d %d   # %s" % tuple(a + b + [why]))
@@ -89,6 +109,8 @@ class Level:
                 elif d[a] < 0:
                     lo[a], hi[a] = lo[a] - 1, lo[a]
             out.append("empty %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
+        for _, _, lo, hi, why in self.exits:
+            out.append("empty %d %d %d %d %d %d   # %s, open at the face" % tuple(lo + hi + [why]))
         for word, lo, hi, why in self.boxes:
             out.append("%s %d %d %d %d %d %d   # %s" % tuple([word] + lo + hi + [why]))
         return "\n".join(out) + "\n"
@@ -96,35 +118,51 @@ class Level:
 
 def level_easy1():
     # Cells of 1.25 units, boxes of its own: a room 15 units high and wide and 25 long round the start,
-    # a door 10 units square in its east wall, a screen 8.75 units before the door.
+    # a door 10 units square in its east wall, a screen 8.75 units before the door; the gap between
+    # them a corridor with a floor and a ceiling that runs north past the screen and turns east to the
+    # cube's face.
     length, gap, door = 21, 8, 4
     lv = Level("level_easy1", ["a room with one door in its east wall and a screen standing before the door,",
-                               "closed to the south: out of the door, north along the screen and out."],
+                               "closed to the south: out of the door, north along the screen and east out of",
+                               "the cube."],
                ("40", "40", "40"), (0, 0, 0), 6)
     east = 26 + length
+    screen = 26  # the screen's north end, two cells north of the door
+    north = screen - 8  # the corridor's north wall, 8 cells past the screen's end
+    south = 36  # the wing, just south of the door, so no corner of the corridor lies far from the way
     lv.boxes.append(("shell", [26, 26, 26], [east, 39, 39], "the room, 15 units high and wide, 25 long"))
     lv.boxes.append(("empty", [east - 1, 32 - door, 32 - door], [east, 32 + door, 32 + door], "its door, east wall"))
-    lv.boxes.append(("solid", [east - 1 + gap, 26, 24], [east + gap, 39, 39], "the screen east of the door"))
-    lv.boxes.append(("solid", [east, 26, 38], [east - 1 + gap, 39, 39], "its wing back to the room, south of the door"))
+    lv.boxes.append(("solid", [east - 1 + gap, 26, screen], [east + gap, 39, south + 1], "the screen east of the door"))
+    lv.boxes.append(("solid", [east, 26, south], [east - 1 + gap, 39, south + 1], "its wing back to the room, south of the door"))
+    for y, what in ((26, "floor"), (38, "ceiling")):
+        lv.boxes.append(("solid", [east, y, north], [east + gap, y + 1, south + 1], "the corridor's %s along the screen" % what))
+        lv.boxes.append(("solid", [east + gap, y, north], [64, y + 1, screen + 1], "its %s east of it" % what))
+    lv.boxes.append(("solid", [east - 1, 26, north], [64, 39, north + 1], "its north wall"))
+    lv.boxes.append(("solid", [east - 1, 26, north], [east, 39, 26], "its west wall, north of the room"))
+    lv.boxes.append(("solid", [east - 1 + gap, 26, screen], [64, 39, screen + 1], "its south wall, past the screen to the face"))
     return lv
 
 
 def level_easy2():
     lv = Level("level_easy2", ["a square tube 4.4 units inside bent twice: north, east, then north again and out",
-                               "of its open end."], ("23.8332", "40.7511", "39.2292"), (0, 0, 7), 7)
+                               "of its open end."], ("23.8332", "40.7511", "39.2292"), (2, -3, 7), 7)
     a = lv.path((4, 8, 6), "NNN", "first leg, north")
     b = lv.path(a, "EE", "second leg, east")
     c = lv.path(b, "NNN", "third leg, north")
-    lv.door(c, "N", "the open end")
+    lv.exit(c, "N", "the open end")
     return lv
 
 
-def corridors(name, comment, start, origin, at, way, out, blind):
-    """Places 10 units apart: the way from the start place, one move a place, a door out of its last
-    place, and blind passages off it, each one move from a place of the way."""
+def corridors(name, comment, start, origin, at, way, out, blind, to_face=True):
+    """Places 10 units apart: the way from the start place, one move a place, out of its last place
+    (on to the cube's face, or through a door where to_face is False), and blind passages off it, each
+    one move from a place of the way."""
     lv = Level(name, comment, start, origin, 6)
     end = lv.path(at, way, "the way")
-    lv.door(end, out, "the way out")
+    if to_face:
+        lv.exit(end, out, "the way out")
+    else:
+        lv.door(end, out, "the way out")
     for p, move in blind:
         lv.path(p, move, "a blind passage")
     return lv
@@ -134,7 +172,7 @@ def level_stair():
     return corridors("level_stair", ["two storeys of corridors 10 units wide: north and west along the lower one,",
                                      "up a stairwell at its west end and out of the upper storey's south end; the",
                                      "stairwell goes on up to a blind storey."],
-                     ("31.4259", "51.8435", "46.8324"), (3, 3, 0), (2, 4, 4), "NWWUS", "S",
+                     ("31.4259", "51.8435", "46.8324"), (3, 3, 0), (2, 4, 4), "NWWUSS", "W",
                      [((0, 5, 3), "U")])
 
 
@@ -142,7 +180,7 @@ def level_atrium():
     return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, back east and up a",
                                       "shaft, west and out of a door in the south; a blind room off each floor."],
                      ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWWSEUW", "S",
-                     [((0, 1, 4), "S"), ((1, 2, 4), "E")])
+                     [((0, 1, 4), "S"), ((1, 2, 4), "E")], to_face=False)
 
 
 def level_rooms():
@@ -152,7 +190,7 @@ def level_rooms():
                                      "its ceiling; a blind room above the start room and one below the tour's",
                                      "south-east corner."],
                      ("16.2624", "15.1276", "14.3564"), (2, 1, 2), (1, 1, 1), "NWSSEEN", "U",
-                     [((1, 1, 1), "U"), ((2, 1, 2), "D")])
+                     [((1, 1, 1), "U"), ((2, 1, 2), "D")], to_face=False)
 
 
 def level_so():

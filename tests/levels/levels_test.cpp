@@ -135,6 +135,42 @@ TEST(ShippedLevels, EachLevelIsLongerWithNoFewerBlindPassagesThanTheOneBefore) {
   }
 }
 
+// Blue means out: the way's last opening lies in a face of the cube, so the view turns all blue only
+// as the probe leaves. Levels 4 and 5 still end in a door inside the cube (their figures did not hold
+// with a last leg on to the face): there the outside fills the view for a few units before the end,
+// and on level 5 a blind room looks out through its hole.
+TEST(ShippedLevels, TheWholeViewTurnsBlueOnlyAsTheProbeLeaves) {
+  struct Case {
+    float blue_stretch;  // at most, in units
+    int blind_seeing_out;
+  };
+  const Case cases[] = {{2, 0}, {2, 0}, {2, 0}, {10, 0}, {4, 1}, {2, 0}};
+  ASSERT_EQ(measured().size(), 6u);
+  for (size_t i = 0; i < measured().size(); ++i) {
+    SCOPED_TRACE(measured()[i].file);
+    EXPECT_LE(measured()[i].figures.blue_stretch, cases[i].blue_stretch);
+    EXPECT_EQ(measured()[i].figures.blind_seeing_out, cases[i].blind_seeing_out);
+  }
+}
+
+// The second level's tube runs round its start: as much room on either side and above as below.
+TEST(ShippedLevels, SecondLevelStartsInTheMiddleOfItsTube) {
+  const auto& table = levelkit::shipped_levels();
+  drennik::Map map;
+  ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[1].file));
+  const C3_tpl<float> start = table[1].start;
+  // Free room from the start to the wall along each direction, as the probe's collision test sees it.
+  auto room = [&](C3_tpl<float> d) {
+    float s = 0;
+    while (s < 20 && !map.does_collide(start + d * (s + 0.01f), 0.12f)) s += 0.01f;
+    return s;
+  };
+  const float east = room({1, 0, 0}), west = room({-1, 0, 0}), up = room({0, 1, 0}), down = room({0, -1, 0});
+  EXPECT_GT(down, 1.5f);
+  EXPECT_NEAR(east, west, 0.625f);
+  EXPECT_NEAR(up, down, 0.625f);
+}
+
 // Loads each of the six levels as the game does and hands over the map and its way out.
 template <typename Check>
 void each_way_out(Check check) {

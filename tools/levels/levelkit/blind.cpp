@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levelkit/figures.h"
+#include "levelkit/sparks.h"
 
 namespace levelkit {
 
@@ -44,7 +45,8 @@ bool on_border(const Voxels& cells, size_t at) {
 
 }  // namespace
 
-int count_blind_passages(const Voxels& cells, C3_tpl<float> start, const WayOut& way) {
+int count_blind_passages(const Voxels& cells, C3_tpl<float> start, const WayOut& way, int* seeing_out) {
+  if (seeing_out) *seeing_out = 0;
   if (!way.found || way.path.empty()) return 0;
   const float c = cells.cell();
   const int sx = static_cast<int>(std::floor(start.x / c)), sy = static_cast<int>(std::floor(start.y / c)),
@@ -52,7 +54,8 @@ int count_blind_passages(const Voxels& cells, C3_tpl<float> start, const WayOut&
   if (!cells.inside(sx, sy, sz) || cells.at(sx, sy, sz)) return 0;
   const size_t total = cells.solid.size();
   std::vector<int> reached(total, 0);
-  const std::vector<size_t> free = flood(cells, {cells.index(sx, sy, sz)}, [](size_t) { return true; }, reached);
+  const std::vector<size_t> free = flood(
+      cells, {cells.index(sx, sy, sz)}, [](size_t) { return true; }, reached);
   std::vector<unsigned char> far(total, 0);
   for (size_t at : free) {
     const C3_tpl<float> centre((static_cast<float>(at % cells.n) + 0.5f) * c,
@@ -66,9 +69,21 @@ int count_blind_passages(const Voxels& cells, C3_tpl<float> start, const WayOut&
   for (size_t at : free) {
     if (!far[at] || pocket[at]) continue;
     bool leads_out = false;
-    for (size_t i : flood(cells, {at}, [&](size_t j) { return far[j] != 0; }, pocket))
-      leads_out = leads_out || on_border(cells, i);
-    if (!leads_out) ++blind;
+    const std::vector<size_t> cells_of_pocket = flood(
+        cells, {at}, [&](size_t j) { return far[j] != 0; }, pocket);
+    for (size_t i : cells_of_pocket) leads_out = leads_out || on_border(cells, i);
+    if (leads_out) continue;
+    ++blind;
+    if (!seeing_out) continue;
+    for (size_t i : cells_of_pocket) {
+      const C3_tpl<float> centre((static_cast<float>(i % cells.n) + 0.5f) * c,
+                                 (static_cast<float>(i / cells.n % cells.n) + 0.5f) * c,
+                                 (static_cast<float>(i / cells.n / cells.n) + 0.5f) * c);
+      if (sees_outside(cells, centre)) {
+        ++*seeing_out;
+        break;
+      }
+    }
   }
   return blind;
 }

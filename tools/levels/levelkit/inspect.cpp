@@ -65,7 +65,8 @@ void fill_in(Figures& f, const Voxels& cells, const Sampler& pick, C3_tpl<float>
   f.straight_out = f.start_free && straight_line_out(cells, start);
   f.landing = simulate_detector(cells, pick, f.way.path, attempts, seed);
   f.sparks = measure_sparks(cells, simulate_store(pick, attempts, seed), start, f.way);
-  f.blind = count_blind_passages(cells, start, f.way);
+  f.blind = count_blind_passages(cells, start, f.way, &f.blind_seeing_out);
+  if (f.way.found) f.blue_stretch = blue_stretch(cells, f.way.path);
 }
 
 void count_tree(const drennik::Block& block, int level, Figures& f) {
@@ -125,6 +126,9 @@ std::string report(const Figures& f, C3_tpl<float> start) {
   } else {
     out << "way out: none\n";
   }
+  out << "blue ahead: " << fixed(f.blue_stretch, 2)
+      << " units of the way inside the cube with only the outside in view; " << f.blind_seeing_out
+      << " blind passages showing the outside\n";
   out << "straight line out of the start: " << (f.straight_out ? "yes" : "no") << '\n';
   out << "detector: " << f.landing.attempts << " attempts, " << f.landing.landed << " particles, "
       << fixed(100 * f.landing.visible_share(), 1) << " % visible, " << fixed(100 * f.landing.near_share(), 1)

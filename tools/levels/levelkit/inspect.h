@@ -28,7 +28,9 @@ struct Figures {
   bool straight_out = false;
   Landing landing;
   SparkFigures sparks;
-  int blind = 0;  // blind passages off the way out
+  int blind = 0;             // blind passages off the way out
+  int blind_seeing_out = 0;  // of those, the ones that show the outside somewhere
+  float blue_stretch = 0;  // longest stretch of the way with nothing but the outside in view, inside the cube
 };
 
 // Octree leaves per depth, as the normalised tree of these cells has them; solid counts the solid ones.

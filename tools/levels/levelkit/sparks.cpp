@@ -126,6 +126,53 @@ std::vector<WayView> way_views(const Voxels& cells, const std::vector<C3_tpl<flo
   return views;
 }
 
+bool view_all_outside(const Voxels& cells, C3_tpl<float> eye, C3_tpl<float> direction) {
+  const float length = norm(direction);
+  if (length <= 0) return false;
+  const C3_tpl<float> forward = direction * (1.0f / length);
+  const C3_tpl<float> up_hint =
+      std::fabs(forward.y) > 0.999f ? C3_tpl<float>(0, 0, -1) : C3_tpl<float>(0, 1, 0);
+  C3_tpl<float> right = cross(forward, up_hint);
+  right = right * (1.0f / norm(right));
+  const C3_tpl<float> up = cross(right, forward);
+  const float tan_half = std::tan(view_fov_degrees * static_cast<float>(M_PI) / 360.0f);
+  // 13 by 10 rays from corner to corner of the view.
+  constexpr int columns = 13, rows = 10;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const float u = (2.0f * static_cast<float>(i) / (columns - 1) - 1) * tan_half * view_aspect;
+      const float v = (2.0f * static_cast<float>(j) / (rows - 1) - 1) * tan_half;
+      const C3_tpl<float> ray = forward + right * u + up * v;
+      if (meets_solid(cells, eye, ray * (1.0f / norm(ray)), 2 * Tweak::blockscale_f())) return false;
+    }
+  return true;
+}
+
+float blue_stretch(const Voxels& cells, const std::vector<C3_tpl<float>>& path) {
+  constexpr float step = 0.25f;
+  if (path.size() < 2 || path_length(path) <= 0) return 0;
+  float longest = 0, run = 0;
+  for (float s = 0;; s += step) {
+    const C3_tpl<float> eye = point_along(path, s);
+    if (!inside_cube(eye)) break;
+    const C3_tpl<float> ahead = point_along(path, s + view_lookahead) - eye;
+    run = view_all_outside(cells, eye, ahead) ? run + step : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+bool sees_outside(const Voxels& cells, C3_tpl<float> p) {
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      for (int z = -1; z <= 1; ++z) {
+        if (x == 0 && y == 0 && z == 0) continue;
+        const C3_tpl<float> d(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        if (!meets_solid(cells, p, d * (1.0f / norm(d)), 2 * Tweak::blockscale_f())) return true;
+      }
+  return false;
+}
+
 SparkFigures measure_sparks(const Voxels& cells, const SparkStore& store, C3_tpl<float> start,
                             const WayOut& way) {
   SparkFigures f;

@@ -63,6 +63,16 @@ struct WayView {
 // past the way's end the look goes on along its last run. Sparks are left at zero.
 std::vector<WayView> way_views(const Voxels& cells, const std::vector<C3_tpl<float>>& path);
 
+// Whether the whole view from eye along direction is the outside: every ray of a grid over the game's
+// view leaves the cube without meeting a solid cell. A player seeing that takes the level for won.
+bool view_all_outside(const Voxels& cells, C3_tpl<float> eye, C3_tpl<float> direction);
+// The longest stretch of the way (world units, sampled every quarter unit) along which the view
+// looking 5 units ahead is all outside while the eye is still inside the cube.
+float blue_stretch(const Voxels& cells, const std::vector<C3_tpl<float>>& path);
+// Whether some straight line from p, along one of the 26 directions to a cell's neighbours, leaves
+// the cube without meeting a solid cell.
+bool sees_outside(const Voxels& cells, C3_tpl<float> p);
+
 struct SparkFigures {
   float start = 0;  // at the start, the best of the six axis directions
   float north = 0;  // at the start looking north (-z), the view a level begins with
