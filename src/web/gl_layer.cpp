@@ -549,9 +549,26 @@ void web_glTexImage2D(GLenum target, GLint level, GLint inner, GLsizei w, GLsize
                       GLenum t, const GLvoid* p) {
   State& s = state();
   draw_batch();
-  glTexImage2D(target, level, static_cast<GLint>(f), w, h, border, f, t, p);
-  if (target != GL_TEXTURE_2D || level != 0) return;
   (void)inner;
+  if (f == GL_ALPHA && t == GL_UNSIGNED_BYTE && p != nullptr) {
+    // The emulation modulates by the texture's colour, which WebGL reads as black for an alpha-only
+    // image: the same alpha under white gives the fragment's own colour, as GL does for alpha images.
+    std::vector<GLubyte> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+    const auto* alpha = static_cast<const GLubyte*>(p);
+    const std::size_t row = (static_cast<std::size_t>(w) + static_cast<std::size_t>(s.unpack_alignment) - 1) /
+                            static_cast<std::size_t>(s.unpack_alignment) *
+                            static_cast<std::size_t>(s.unpack_alignment);
+    for (GLsizei y = 0; y < h; ++y)
+      for (GLsizei x = 0; x < w; ++x)
+        rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+             3] = alpha[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(target, level, GL_RGBA, w, h, border, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, s.unpack_alignment);
+  } else {
+    glTexImage2D(target, level, static_cast<GLint>(f), w, h, border, f, t, p);
+  }
+  if (target != GL_TEXTURE_2D || level != 0) return;
   const GLint alpha_bits = f == GL_ALPHA || f == GL_RGBA || f == GL_LUMINANCE_ALPHA ? 8 : 0;
   for (Texture& known : s.textures)
     if (known.name == s.texture) {
