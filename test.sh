@@ -5,7 +5,8 @@
 #   ./test.sh --bench     builds and prints the benchmark table
 #   ./test.sh --soak [s]  plays the sanitizer build for s seconds (default 180) with random input
 #   ./test.sh --web       builds the browser's version into build-web/, serves it on a local port and plays
-#                         every shipped demo in headless Chromium to its recorded end
+#                         every shipped demo in headless Chromium to its recorded end, then drives the page
+#                         as a player would (mouse, pause, window size, full screen, F10, kept settings)
 #   ./test.sh --compat    the whole suite again, the same build run on SDL 1.2 over SDL 2 (Debian's
 #                         libsdl1.2-compat, unpacked into build/sdl12-compat, not installed)
 set -euo pipefail
@@ -26,8 +27,10 @@ if [ "$mode" = "--web" ]; then
   for _ in $(seq 100); do grep -q '^http' "$log" && break; sleep 0.1; done
   url=$(head -1 "$log")
   [ -n "$url" ] || { echo "the page could not be served" >&2; exit 1; }
-  NODE_PATH="$PWD/build-webdriver/node_modules" node tests/e2e/web_demos.js "$url" demos/*.demo
-  exit $?
+  export NODE_PATH="$PWD/build-webdriver/node_modules"
+  node tests/e2e/web_demos.js "$url" demos/*.demo
+  node tests/e2e/web_page.js "$url"
+  exit 0
 fi
 
 build=build

@@ -1,5 +1,6 @@
 // main_web.cpp: the page's entry: start-up as on the desktop, then one pass of the loop per browser frame.
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -33,6 +34,9 @@ void pass(void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The browser's C library starts with a mask of 0777, under which every file the game keeps would
+  // be unreadable, to itself too, after the next reload: the desktop's usual mask instead.
+  umask(022);
   static drennik::Settings settings;
   int status = drennik::prepare(argc, argv, settings);
   if (status < 0) {

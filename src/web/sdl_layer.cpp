@@ -111,11 +111,9 @@ int web_SDL_ShowCursor(int toggle) {
   const bool show = toggle != SDL_DISABLE;
   if (show != cursor_shown) {
     cursor_shown = show;
-    // A lock asked for outside a click waits for the next one (the browser's rule).
-    if (show)
-      emscripten_exit_pointerlock();
-    else
-      emscripten_request_pointerlock("#canvas", EM_TRUE);
+    // The pointer is locked by the page on the click itself (the browser allows it only then); the
+    // game only ever grabs on a click, or on 'm', after which the next click locks it.
+    if (show) emscripten_exit_pointerlock();
   }
   return was;
 }

@@ -4,7 +4,7 @@
 // sends: they arrive here as the active events the game pauses on, and so does Escape (the page's key
 // for letting the mouse go, which must never end the game) and the browser taking the pointer back.
 // The cursor keeps its own state (the browser's answers whether the pointer is locked, which it is
-// only once the page asks), hiding it asks for the pointer; a delay returns at once, as the page
+// only once the page asks), showing it lets the pointer go; a delay returns at once, as the page
 // must; the frame's pending drawing is finished at the swap.
 #pragma once
 

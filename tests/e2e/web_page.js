@@ -1,0 +1,156 @@
+// web_page.js: the page as a player meets it in headless Chromium: the game on load, the mouse, pause
+// on Escape and on losing the page, the window's size, full screen, F10's picture and kept settings.
+//   node tests/e2e/web_page.js URL   (NODE_PATH holds playwright-core; CHROMIUM the browser)
+"use strict";
+
+const path = require("path");
+const { chromium } = require("playwright-core");
+const { read_png, count } = require(path.join(__dirname, "..", "support", "png.js"));
+
+const url = process.argv[2];
+const chromium_path = process.env.CHROMIUM || "/usr/lib/chromium/chromium";
+let failures = 0;
+
+function check(what, ok, detail) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${ok || detail === undefined ? "" : ": " + detail}`);
+  if (!ok) ++failures;
+}
+
+const red = ([r, g, b]) => r > 150 && g < 80 && b < 80;
+const green = ([r, g, b]) => g > 150 && r < 80 && b < 80;
+const white = ([r, g, b]) => r > 200 && g > 200 && b > 200;
+
+async function frame(page) {
+  return read_png(await page.screenshot());
+}
+
+// The gauges: the red bar of time and the green one of health, top left.
+function gauges(image) {
+  return count(image, 0, 0, 140, 22, red) > 100 && count(image, 0, 22, 140, 20, green) > 100;
+}
+
+// "game paused", white, centred at the top.
+function paused_text(image) {
+  return count(image, image.width / 2 - 120, 18, 240, 34, white) > 60;
+}
+
+async function until(what, test, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await test()) return true;
+    if (Date.now() > end) return false;
+    await new Promise((done) => setTimeout(done, 200));
+  }
+}
+
+async function settings_bytes(page) {
+  return page.evaluate(() => {
+    try {
+      return new TextDecoder().decode(FS.readFile("/home/web_user/.config/drennik/settings"));
+    } catch (error) {
+      return null;
+    }
+  });
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: chromium_path,
+    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--autoplay-policy=user-gesture-required"],
+  });
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const lines = [];
+  page.on("console", (message) => lines.push(message.text()));
+  page.on("pageerror", (error) => lines.push("page error: " + error.message));
+  await page.goto(url);
+
+  check("the game starts on load: the gauges are drawn", await until("gauges", async () => gauges(await frame(page)), 20000));
+  check("no game paused before anything happens", !paused_text(await frame(page)));
+
+  await page.mouse.click(400, 300);
+  check("the first click grabs the mouse",
+        await until("lock", () => page.evaluate(() => document.pointerLockElement === Module.canvas), 3000));
+  check("the first click lets the sound play",
+        await until("sound", () => page.evaluate(() => typeof SDL !== "undefined" && !!SDL.audioContext &&
+                                                       SDL.audioContext.state === "running"), 3000),
+        await page.evaluate(() => typeof SDL !== "undefined" && SDL.audioContext && SDL.audioContext.state));
+
+  await page.keyboard.press("Escape");
+  check("Escape lets the mouse go",
+        await until("unlock", () => page.evaluate(() => document.pointerLockElement === null), 3000));
+  check("Escape pauses the game", await until("pause", async () => paused_text(await frame(page)), 3000));
+  check("Escape does not end the game", (await page.evaluate(() => window.drennikStatus)) === undefined);
+
+  await page.mouse.click(400, 300);
+  check("a click resumes", await until("resume", async () => !paused_text(await frame(page)), 3000));
+
+  // 'r' turns the mouse round and keeps the setting; it is there again after a reload.
+  await page.waitForTimeout(1500);
+  check("still playing a while after the click", !paused_text(await frame(page)));
+  const before = await settings_bytes(page);
+  await page.keyboard.down("r");
+  await page.waitForTimeout(200);
+  await page.keyboard.up("r");
+  check("'r' writes the settings file",
+        await until("written", async () => (await settings_bytes(page)) !== before, 8000));
+  const kept = await settings_bytes(page);
+  await page.waitForTimeout(2500);
+  await page.reload();
+  await until("gauges", async () => gauges(await frame(page)), 20000);
+  check("the settings survive a reload", (await settings_bytes(page)) === kept && kept !== null, `${kept} / ${await settings_bytes(page)}`);
+
+  await page.setViewportSize({ width: 1000, height: 700 });
+  check("the canvas follows the window's size",
+        await until("size", () => page.evaluate(() => Module.canvas.width === 1000 && Module.canvas.height === 700), 3000),
+        JSON.stringify(await page.evaluate(() => [Module.canvas.width, Module.canvas.height])));
+  check("the resized frame still shows the gauges", gauges(await frame(page)));
+
+  const download = page.waitForEvent("download", { timeout: 5000 }).catch(() => null);
+  await page.keyboard.press("F10");
+  const picture = await download;
+  check("F10 offers the frame as a PNG", picture !== null && /^drennik_screenshot_\d+\.png$/.test(picture.suggestedFilename()),
+        picture && picture.suggestedFilename());
+  if (picture) {
+    const saved = path.join(require("os").tmpdir(), "drennik-web-" + process.pid + ".png");
+    await picture.saveAs(saved);
+    const image = read_png(require("fs").readFileSync(saved));
+    require("fs").unlinkSync(saved);
+    check("the PNG is the frame at the canvas's size, gauges and all",
+          image.width === 1000 && image.height === 700 && gauges(image), `${image.width} x ${image.height}`);
+  }
+  check("the page ran on after F10", (await page.evaluate(() => window.drennikStatus)) === undefined);
+
+  // Held for a frame, as a player holds a key: the game asks for full screen while it is down.
+  await page.keyboard.down("f");
+  await page.waitForTimeout(300);
+  await page.keyboard.up("f");
+  check("'f' asks the browser for full screen",
+        await until("full screen", () => page.evaluate(() => document.fullscreenElement !== null), 3000));
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+
+  // Another tab in front: this one is hidden and has lost the focus (last: keys sent to a page brought
+  // back to the front of a headless browser do not arrive).
+  const other = await context.newPage();
+  await other.goto("about:blank");
+  await other.bringToFront();
+  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+  check("losing the page pauses the game", await until("pause", async () => paused_text(await frame(page)), 3000));
+  await other.close();
+  await page.bringToFront();
+  await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+  check("paused until the player clicks, back on the page", paused_text(await frame(page)));
+  await page.mouse.click(400, 300);
+  check("the click on the page resumes", await until("resume", async () => !paused_text(await frame(page)), 3000));
+
+  const errors = lines.filter((line) => line.startsWith("page error") || line.startsWith("GL_ERROR"));
+  check("no page or GL errors", errors.length === 0, errors.join(" | "));
+  await browser.close();
+  if (failures > 0) for (const line of lines.slice(-20)) console.log("  | " + line);
+  console.log(failures === 0 ? "the page behaves" : `${failures} checks of the page failed`);
+  process.exit(failures === 0 ? 0 : 1);
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
