@@ -61,7 +61,9 @@ void display_size(int w, int h);
 bool testspeed();
 // The slow-system screen, until the player answers: false for Escape or a closed window.
 bool slow_screen();
-// The data directory: the first candidate that holds every sound sample, or "" when none does.
+// The data directory: dir when it holds every level file; with dir empty, the first of data/, the
+// installed data folder and the usual install folders that does, then the working directory. ""
+// when none does.
 std::string resource_path(std::string dir);
 // The fixed lights and the clear colour of the open space.
 void light();

@@ -2,10 +2,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +29,7 @@
 #include "present/overlay.h"
 #include "present/particles.h"
 #include "world/cube.h"
+#include "world/levels.h"
 #include "world/map.h"
 
 namespace drennik {
@@ -121,20 +125,39 @@ bool slow_screen() {
   }
 }
 
+namespace {
+
+// A data directory holds every level the game plays, each a regular file. Looked at, not opened: a
+// FIFO in a level's place keeps nobody waiting.
+bool holds_levels(const std::string& prefix) {
+  for (int number = 1; Levels::played(number); ++number) {
+    struct stat st;
+    if (::stat((prefix + Levels::at(number).file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string resource_path(std::string dir) {
-  auto holds_samples = [](const std::string& candidate) {
+  auto holds_data = [](const std::string& candidate) {
     std::cout << "  Looking in " << candidate << std::endl;
-    if (Audio::load(candidate)) return true;
+    if (holds_levels(candidate)) return true;
     std::cout << "    Not found " << std::endl;
     return false;
   };
   if (dir.empty()) {
-    const std::string name = "drennik";
-    for (const std::string& candidate :
-         {std::string("data/"), "/usr/local/share/" + name + "/", "/usr/share/" + name + "/"})
-      if (holds_samples(candidate)) return candidate;
+    // Below the working directory, where this build installs its data, then where installs with the
+    // usual prefixes and packages put it; a folder named twice is looked in once.
+    const char* const candidates[] = {"data/", DRENNIK_INSTALL_DATADIR, "/usr/local/share/drennik/",
+                                      "/usr/share/drennik/"};
+    for (std::size_t i = 0; i < std::size(candidates); ++i) {
+      bool seen = false;
+      for (std::size_t j = 0; j < i; ++j) seen = seen || std::string(candidates[j]) == candidates[i];
+      if (!seen && holds_data(candidates[i])) return candidates[i];
+    }
   }
-  if (holds_samples(dir)) return dir;
+  if (holds_data(dir)) return dir;
   std::cerr << "  Resources not found! " << std::endl;
   return "";
 }
@@ -233,10 +256,12 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
     // The player turned the sound off last time.
     if (Config::start_silent()) Audio::off();
     progress("Loading audio: ");
-    dir = resource_path(dir);
   } else {
     Audio::off();
   }
+  // Found by its levels, with sound or without; the samples are loaded from wherever they are.
+  dir = resource_path(dir);
+  if (settings.audio) Audio::load(dir);
 
   Map::set_path(dir);
   Particles::load(dir);

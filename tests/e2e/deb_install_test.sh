@@ -150,6 +150,7 @@ install_run_remove() {
   done
 
   check_installed_game_runs /usr/games/drennik /usr/share/drennik/
+  check_installed_game_runs /usr/games/drennik /usr/share/drennik/ -noaudio
 
   local warnings
   warnings=$(MANWIDTH=80 man --warnings drennik 2>&1 >/dev/null)

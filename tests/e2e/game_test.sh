@@ -174,8 +174,8 @@ geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 shot first
 head -c ${#banner} "$run_dir/out" | cmp -s - <(printf '%s' "$banner") ||
   fail "banner and start-up lines: [$(head -10 "$run_dir/out" | cat -A)]"
-if ls /usr/local/share/drennik/*.ogg /usr/share/drennik/*.ogg >/dev/null 2>&1; then
-  echo "note: samples installed under /usr; the search from an empty directory ends there and is not checked"
+if ls /usr/local/share/drennik/level_* /usr/share/drennik/level_* >/dev/null 2>&1; then
+  echo "note: levels installed under /usr; the search from an empty directory ends there and is not checked"
 else
   grep '^  Looking in \|^    Not found ' "$run_dir/out" >"$run_dir/search"
   printf '%s\n' "  Looking in data/" "    Not found " "  Looking in /usr/local/share/drennik/" "    Not found " \
@@ -196,20 +196,24 @@ close_window
 window_manager_off
 expect_thanks "closing the window"
 
-# ---- where the samples are looked for ---------------------------------------------------------------
+# ---- where the data is looked for ------------------------------------------------------------------
 
-mkdir -p "$work/samples/sounds" "$work/samples/bare"
-cp "$src"/data/*.ogg "$work/samples/sounds/"
-for f in "$src"/data/*.ogg; do cp "$f" "$work/samples/bare/x_$(basename "$f")"; done
+# A data directory is one that holds the levels; the sounds are loaded from it with or without them.
+mkdir -p "$work/found/levels" "$work/found/bare" "$work/found/sounds"
+cp "$src"/data/* "$work/found/levels/"
+for f in "$src"/data/*; do cp "$f" "$work/found/bare/x_$(basename "$f")"; done
+cp "$src"/data/*.ogg "$work/found/sounds/"
 
 # name | arguments | data/ below the working directory | search lines, | between
 search_cases=(
   "data below the working directory||yes|  Looking in data/"
-  "a directory given|-dir $work/samples/sounds/|yes|  Looking in $work/samples/sounds/"
-  "a bare prefix|-dir $work/samples/bare/x_|no|  Looking in $work/samples/bare/x_"
-  "a wrong directory|-dir $work/samples/|yes|  Looking in $work/samples/|    Not found "
-  "no sound: no search|-noaudio|yes|"
-  "no sound with a directory|-noaudio -dir $work/nowhere/|no|"
+  "a directory given|-dir $work/found/levels/|yes|  Looking in $work/found/levels/"
+  "a bare prefix|-dir $work/found/bare/x_|no|  Looking in $work/found/bare/x_"
+  "a directory of sounds alone|-dir $work/found/sounds/|yes|  Looking in $work/found/sounds/|    Not found "
+  "a wrong directory|-dir $work/found/|yes|  Looking in $work/found/|    Not found "
+  "no sound finds the data all the same|-noaudio|yes|  Looking in data/"
+  "no sound with a directory|-noaudio -dir $work/found/levels/|no|  Looking in $work/found/levels/"
+  "no sound with a wrong directory|-noaudio -dir $work/nowhere/|no|  Looking in $work/nowhere/|    Not found "
 )
 n=0
 for entry in "${search_cases[@]}"; do
@@ -223,15 +227,19 @@ for entry in "${search_cases[@]}"; do
   expect_thanks "$name"
   grep '^  Looking in \|^    Not found ' "$run_dir/out" >"$run_dir/search"
   grep -qx "Uploading Models: " "$run_dir/out" || fail "$name: start-up did not reach the models"
-  if [ -z "$want" ]; then
-    [ -s "$run_dir/search" ] && fail "$name: searched anyway: [$(cat "$run_dir/search")]"
-    grep -qx "Loading audio: " "$run_dir/out" && fail "$name: loaded sound though switched off"
-  else
-    tr '|' '\n' <<<"$want" | cmp -s - "$run_dir/search" || fail "$name: search lines [$(cat -A "$run_dir/search")]"
-  fi
+  tr '|' '\n' <<<"$want" | cmp -s - "$run_dir/search" || fail "$name: search lines [$(cat -A "$run_dir/search")]"
+  case "$args" in
+    *-noaudio*) grep -qx "Loading audio: " "$run_dir/out" && fail "$name: loaded sound though switched off" ;;
+  esac
   case "$want" in
-    *"Not found"*) grep -qxF "  Resources not found! " "$run_dir/err" || fail "$name: no 'Resources not found!'" ;;
-    *) grep -qF "Resources not found" "$run_dir/err" && fail "$name: 'Resources not found!' though found" ;;
+    *"Not found"*)
+      grep -qxF "  Resources not found! " "$run_dir/err" || fail "$name: no 'Resources not found!'"
+      grep -qx "error " "$run_dir/out" || fail "$name: a level was read though no data was found"
+      ;;
+    *)
+      grep -qF "Resources not found" "$run_dir/err" && fail "$name: 'Resources not found!' though found"
+      grep -qx "error " "$run_dir/out" && fail "$name: the first level could not be read"
+      ;;
   esac
 done
 

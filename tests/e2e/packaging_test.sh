@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # packaging_test.sh: the installed layout, desktop entry, metadata and manual, and an installed game started from anywhere.
 #   bash tests/e2e/packaging_test.sh                      the whole check (CTest runs this)
-#   bash tests/e2e/packaging_test.sh --play BIN DIR OUT   (under X) start BIN in DIR, quit it with Escape, keep its output
+#   bash tests/e2e/packaging_test.sh --play BIN DIR OUT [ARGS]   (under X) start BIN ARGS in DIR, quit it
+#                                                          with Escape, keep its output
 set -uo pipefail
 
 src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -142,11 +143,12 @@ check_manual_matches_game() {
   return 0
 }
 
-# (Runs under X.) Starts binary $1 in directory $2 with output to $3.out / $3.err, waits for its window,
-# quits it with Escape and records its exit status in $3.status.
+# (Runs under X.) Starts binary $1 in directory $2 with output to $3.out / $3.err and the arguments
+# after them, waits for its window, quits it with Escape and records its exit status in $3.status.
 play() {
   local exe=$1 dir=$2 out=$3 pid wid status
-  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$exe") >"$out.out" 2>"$out.err" &
+  shift 3
+  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$exe" "$@") >"$out.out" 2>"$out.err" &
   pid=$!
   wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
   if [ -z "$wid" ]; then
@@ -185,35 +187,38 @@ play() {
   echo "$?" >"$out.status"
 }
 
-# Starts the installed binary $1 from a fresh directory under /tmp and checks that its window came up,
-# that its search ended in the data directory $2, that it loaded its levels and that Escape quit it.
+# Starts the installed binary $1 from a fresh directory under /tmp, with the arguments after $2, and
+# checks that its window came up, that its search ended in the data directory $2, that it loaded its
+# levels and that Escape quit it.
 check_installed_game_runs() {
   local exe=$1 datadir=$2 work out
+  shift 2
+  local name="$exe${*:+ $*}"
   work=$(mktemp -d /tmp/drennik-start.XXXXXX)
   out=$work.log
-  bash "$src/tests/support/own_display.sh" bash "$this_script" --play "$exe" "$work" "$out"
+  bash "$src/tests/support/own_display.sh" bash "$this_script" --play "$exe" "$work" "$out" "$@"
   if [ "$(cat "$out.window" 2>/dev/null)" = "no window" ]; then
-    fail "$exe started from $work opened no window; stderr: $(head -5 "$out.err")"
+    fail "$name started from $work opened no window; stderr: $(head -5 "$out.err")"
   else
-    pass "$exe opened its window"
+    pass "$name opened its window"
   fi
-  [ "$(cat "$out.class" 2>/dev/null)" = drennik ] || fail "$exe's window is not of class drennik (StartupWMClass)"
+  [ "$(cat "$out.class" 2>/dev/null)" = drennik ] || fail "$name's window is not of class drennik (StartupWMClass)"
   local status
   status=$(cat "$out.status" 2>/dev/null)
-  [ "$status" = "0" ] || fail "$exe after Escape: status '$status'; stderr: $(head -5 "$out.err")"
+  [ "$status" = "0" ] || fail "$name after Escape: status '$status'; stderr: $(head -5 "$out.err")"
   local last_look
   last_look=$(grep -n '^  Looking in ' "$out.out" | tail -1)
   if [ "${last_look#*:}" != "  Looking in $datadir" ]; then
-    fail "$exe did not end its search in $datadir: $(grep 'Looking in' "$out.out" | tr '\n' '|')"
+    fail "$name did not end its search in $datadir: $(grep 'Looking in' "$out.out" | tr '\n' '|')"
   elif sed -n "$((${last_look%%:*} + 1))p" "$out.out" | grep -q '^    Not found'; then
-    fail "$exe found no data in $datadir"
+    fail "$name found no data in $datadir"
   else
-    pass "$exe found its data in $datadir"
+    pass "$name found its data in $datadir"
   fi
-  grep -q 'Resources not found' "$out.err" && fail "$exe: $(grep 'Resources not found' "$out.err")"
-  grep -qx 'error ' "$out.out" && fail "$exe could not read a level file"
-  grep -qx '   Thank you for playing drennik.' "$out.out" || fail "$exe did not say thanks on quitting"
-  [ -z "$(ls -A "$work")" ] || fail "$exe wrote into its working directory: $(ls -A "$work")"
+  grep -q 'Resources not found' "$out.err" && fail "$name: $(grep 'Resources not found' "$out.err")"
+  grep -qx 'error ' "$out.out" && fail "$name could not read a level file"
+  grep -qx '   Thank you for playing drennik.' "$out.out" || fail "$name did not say thanks on quitting"
+  [ -z "$(ls -A "$work")" ] || fail "$name wrote into its working directory: $(ls -A "$work")"
   rm -rf "$work" "$out".*
 }
 
@@ -232,6 +237,7 @@ check_usr_local_install() {
     cmake --install "$1" --prefix /usr/local >/dev/null || exit 4
     source "$2" --source-only
     check_installed_game_runs /usr/local/bin/drennik /usr/local/share/drennik/
+    check_installed_game_runs /usr/local/bin/drennik /usr/local/share/drennik/ -noaudio
     exit $((failures > 0 ? 5 : 0))' _ "$bin" "$this_script" >"$result" 2>&1
   local status=$?
   cat "$result"
@@ -261,7 +267,7 @@ main() {
 }
 
 case "${1:-}" in
-  --play) play "$2" "$3" "$4" ;;
+  --play) shift && play "$@" ;;
   --source-only) ;;
   *) main ;;
 esac

@@ -74,11 +74,13 @@ data garbage; printf 'this is not a level\x00\xff' > "$work/garbage/level_easy1"
 play garbage_level "$work/empty" -- -dir "$work/garbage/"
 grep -q "invalid data t$" "$out" || fail "no invalid data line"
 
-# A missing sample: the given directory fails the search; the game goes on without data.
+# A missing sample: the directory holds the levels, so it is the data directory; that one sound is
+# silent, the levels play.
 data nosample; rm "$work/nosample/collision2.ogg"
 play missing_sample "$work/empty" -- -dir "$work/nosample/"
 expect_line "$out" "failed to load $work/nosample/collision2.ogg"
-expect_line "$err" "  Resources not found! "
+grep -q "Resources not found" "$err" && fail "a missing sample made the levels' directory unfound"
+grep -q "error $" "$out" && fail "a level was not read beside a missing sample"
 
 # What is not a regular file is refused at once with the line a missing file gets: the game never waits
 # on a FIFO nobody writes, nor reads a directory as a level. (play's own limits are the hang guard: no
@@ -94,7 +96,7 @@ grep -q "error $" "$out" || fail "the directory level is not reported"
 data fifo_sample; rm "$work/fifo_sample/collision2.ogg"; mkfifo "$work/fifo_sample/collision2.ogg"
 play fifo_sample "$work/empty" -- -dir "$work/fifo_sample/"
 expect_line "$out" "failed to load $work/fifo_sample/collision2.ogg"
-expect_line "$err" "  Resources not found! "
+grep -q "error $" "$out" && fail "a level was not read beside a FIFO sample"
 
 # The seventh level is "save": six skips reach it.
 data fifo_save; rm "$work/fifo_save/save"; mkfifo "$work/fifo_save/save"
