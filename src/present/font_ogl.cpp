@@ -2,6 +2,7 @@
 // of diagonal steps.
 #include "present/font_ogl.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -226,18 +227,34 @@ void write_chars(const char* s, std::size_t length, bool smooth, E_FontAnchor an
   glPopMatrix();
 }
 
-}  // namespace
-
-namespace {
 const C3_tpl<float> unshifted(0, 0, 0);
+
+// The text over a dark rim one pixel wide, the rim drawn first: over a bright spark every letter keeps
+// its shape. The rim is the glyphs moved a pixel each way, at whatever scale the text is written.
+void outlined(const char* s, std::size_t length, bool smooth, E_FontAnchor anchor) {
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  const float px = m[0] != 0 ? 1.0f / std::fabs(m[0]) : 1.0f, py = m[5] != 0 ? 1.0f / std::fabs(m[5]) : 1.0f;
+  glColor3ub(0, 0, 0);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx != 0 || dy != 0)
+        write_chars(s, length, smooth, anchor,
+                    C3_tpl<float>(static_cast<float>(dx) * px, static_cast<float>(dy) * py, 0));
+  glColor4fv(colour);
+  write_chars(s, length, smooth, anchor, unshifted);
+}
+
 }  // namespace
 
 void Font_ogl::write(const char* s, bool smooth, E_FontAnchor anchor) {
-  if (s) write_chars(s, std::strlen(s), smooth, anchor, unshifted);
+  if (s) outlined(s, std::strlen(s), smooth, anchor);
 }
 
 void Font_ogl::write(const std::string& s, bool smooth, E_FontAnchor anchor) {
-  write_chars(s.data(), s.size(), smooth, anchor, unshifted);
+  outlined(s.data(), s.size(), smooth, anchor);
 }
 
 void Font_ogl::write_glyphs(const char* s, std::size_t length, E_FontAnchor anchor, C3_tpl<float> shift) {

@@ -34,7 +34,8 @@ class Font_ogl {
   // that records text keeps one recording per way.
   static int way();
 
-  // Text at the current origin. Blanks and characters without a glyph keep their cell.
+  // Text at the current origin, over a dark rim one pixel wide. Blanks and characters without a glyph
+  // keep their cell.
   static void write(const char* s, bool smooth, E_FontAnchor anchor);
   static void write(const std::string& s, bool smooth, E_FontAnchor anchor);
   // Text at an absolute point of the current projection, whatever the model-view held.

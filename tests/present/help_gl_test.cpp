@@ -1,17 +1,25 @@
 // help_gl_test.cpp: the help pages and messages where a player sees them, in a 640 x 480 window.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/playclock.h"
 #include "present/cleared_time.h"
+#include "present/font_data.h"
 #include "present/font_ogl.h"
 #include "present/help.h"
 #include "present/level_title.h"
 #include "present/overlay.h"
+#include "present/particles.h"
 #include "support/gl_fixture.h"
 #include "support/text_frame.h"
+#include "world/frustum.h"
 #include "world/levels.h"
 
 namespace drennik {
@@ -291,6 +299,65 @@ TEST_F(HelpFrame, LevelTitleIsCentredAtTheTopWhateverTheWindow) {
     EXPECT_EQ(current_colour(), white);
   }
   resize(640, 480);
+}
+
+// Over a bright spark every letter keeps its shape: each lit cell of "Mouse grabbed." is the text's
+// yellow and every pixel beside one that is not a lit cell is black, drawn from the glyph texture and
+// through the glyph lists alike. The spark is a real particle, drawn as the game draws them, a unit in
+// front of the eye, under the text.
+TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
+  const std::string line = "Mouse grabbed.";
+  const int left = 320 - static_cast<int>(line.size()) * 3, top = 300 - 7;
+  textframe::Frame frames[2];
+  for (int way : {1, 0}) {
+    Font_ogl::use_texture(way == 1);
+    again();
+    ortho2d_off();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(75.0, 640.0 / 480.0, 0.1, 250);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(-40, -40, -40);
+    glDisable(GL_LIGHTING);
+    Frustum::instance()->calculate();
+    // The particle's middle lies 0.15 below its point; 60 pixels under the centre, a unit away.
+    const float below = 60.0f / 240.0f * std::tan(75.0f * static_cast<float>(M_PI) / 360.0f);
+    Particles spark;
+    const std::uint32_t now = Playclock::now();
+    spark.add(Particle(C3_tpl<float>(40.15f, 40.15f - below, 39.15f) * (1.0f / 80.0f), 4002, now));
+    spark.draw_all(now);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    ortho2d(0, 0);
+    const textframe::Frame under = textframe::grab(left, top, static_cast<int>(line.size()) * 6, 14);
+    EXPECT_EQ(textframe::count(under, yellow), static_cast<int>(line.size()) * 6 * 14)
+        << "a spark as yellow as the text";
+    Help::mouselock_off();
+    frames[way] = textframe::grab(0, 0, 640, 480);
+    const Font_data font;
+    auto lit = [&](int x, int y) {
+      if (x < left || y < top || x >= left + static_cast<int>(line.size()) * 6 || y >= top + 14) return false;
+      const unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>((x - left) / 6)]);
+      return font.get_field(ch, (x - left) % 6, y - top) == '.';
+    };
+    int faults = 0;
+    for (int y = top - 1; y <= top + 14; ++y)
+      for (int x = left - 1; x <= left + static_cast<int>(line.size()) * 6; ++x) {
+        bool beside = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) beside = beside || lit(x + dx, y + dy);
+        if (lit(x, y))
+          faults += !(frames[way].at(x, y) == yellow);
+        else if (beside)
+          faults += !(frames[way].at(x, y) == black);
+      }
+    EXPECT_EQ(faults, 0) << (way == 1 ? "texture" : "glyph lists");
+  }
+  Font_ogl::use_texture(true);
+  EXPECT_TRUE(frames[0].rgba == frames[1].rgba) << "both ways draw the same pixels, rim and all";
 }
 
 }  // namespace
