@@ -5,12 +5,12 @@
 #     -t  seconds of play on each level before its frame (default 20)
 #     -s  window size (default 800x600); each frame goes into the picture at half that size
 # One game runs through the levels in order: the probe stays at each level's start, looking the way
-# the level starts it, for the given time, one frame is saved, and `l` skips to the next level. The
-# frames are read from outside with xwd (under Xvfb's software GL the front buffer reads black).
+# the level starts it, for the given time, one frame is saved, and `l` skips to the next level.
 # The picture holds the six in two rows of three: levels 1 to 3 above, 4 to 6 below.
 set -euo pipefail
 
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$src/tools/media/game_frames.sh"
 build=$src/build
 out=$src/docs/levels.png
 seconds=20
@@ -23,25 +23,18 @@ if [ "${1:-}" = "--inner" ]; then
   width=${size%x*} height=${size#*x}
   work=$(mktemp -d /tmp/drennik-levels.XXXXXX)
   log=$work/game.log
-  # The player's own settings (an inverted mouse) stay out of the picture.
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    "$exe" -dir "$src/data/" -width "$width" -height "$height") \
-    >"$log" 2>&1 &
-  pid=$!
-  trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' | head -1)
-  [ -n "$wid" ] || { echo "the game opened no window:" >&2; cat "$log" >&2; exit 1; }
+  trap 'kill ${pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+  start_game "$exe" "$width" "$height" "$work" "$log"
 
   # Keys go to the window under the pointer. The pointer is not clicked, so the mouse stays free and
   # the view stays as the level starts it. The help page (up for the first thousand frames) is hidden.
   xdotool mousemove --window "$wid" $((width / 2)) $((height / 2))
   sleep 1
   xdotool key h
-  shot() { xwd -id "$wid" -silent | convert xwd:- -alpha off "png:$1"; }
   for ((level = 1; level <= levels; level++)); do
     [ "$level" -gt 1 ] && xdotool key l
     sleep "$seconds"
-    kill -0 $pid 2>/dev/null || { echo "the game ended early:" >&2; cat "$log" >&2; exit 1; }
+    still_running "$log"
     # The probe's position: still the level's own start, so the frame is the one a player meets.
     xdotool key y
     shot "$work/level_$level.png"
@@ -63,14 +56,13 @@ fi
 while getopts "b:o:t:s:" opt; do
   case $opt in
     b) build=$(cd "$OPTARG" && pwd) ;;
-    o) out=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
+    o) out=$(absolute "$OPTARG") ;;
     t) seconds=$OPTARG ;;
     s) size=$OPTARG ;;
     *) sed -n '2,6p' "$0" >&2; exit 2 ;;
   esac
 done
-[ -x "$build/drennik" ] || { echo "no game at $build/drennik: build it first" >&2; exit 1; }
+game=$(built_game "$build")
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1280x1024x24 -noreset" \
-  bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size"
+on_own_display "$0" "$game" "$out" "$seconds" "$size"
 echo "wrote $out ($(identify -format '%wx%h' "$out"))"

@@ -5,11 +5,10 @@
 #     -t  seconds of play before the picture (default 18: the detector has filled the walls with
 #         particles and the first level's mouse hint has gone)
 #     -s  window size (default 800x600)                    -l  skip ahead to this level first (default 1)
-# The frame is taken from outside with xwd: under Xvfb's software GL the game's own F10 reads the front
-# buffer, which comes back black there.
 set -euo pipefail
 
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$src/tools/media/game_frames.sh"
 build=$src/build
 out=$src/docs/screenshot.png
 seconds=18
@@ -21,14 +20,8 @@ if [ "${1:-}" = "--inner" ]; then
   exe=$1 out=$2 seconds=$3 size=$4 level=$5
   width=${size%x*} height=${size#*x}
   work=$(mktemp -d /tmp/drennik-shot.XXXXXX)
-  # The player's own settings (an inverted mouse) stay out of the picture.
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    "$exe" -dir "$src/data/" -width "$width" -height "$height") \
-    >"$work.log" 2>&1 &
-  pid=$!
-  trap 'kill $pid 2>/dev/null; rm -rf "$work" "$work.log"' EXIT
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' | head -1)
-  [ -n "$wid" ] || { echo "the game opened no window:" >&2; cat "$work.log" >&2; exit 1; }
+  trap 'kill ${pid:-} 2>/dev/null; rm -rf "$work" "$work.log"' EXIT
+  start_game "$exe" "$width" "$height" "$work" "$work.log"
 
   # A click grabs the mouse; then a little turning to the right and upwards, as a player looks round.
   sleep 1
@@ -44,7 +37,6 @@ if [ "${1:-}" = "--inner" ]; then
   sleep "$seconds"
 
   # The help page is up for the first thousand frames: if its white text is still there, hide it.
-  shot() { xwd -id "$wid" -silent | convert xwd:- -alpha off "png:$1"; }
   help_pixels() {
     convert "$1" -crop "$((width / 2))x120+0+$((height - 125))" +repage +transparent 'rgb(250,250,250)' \
       -alpha extract -format '%[fx:round(mean*w*h)]' info:
@@ -70,7 +62,7 @@ if [ "${1:-}" = "--inner" ]; then
     fi
     [ $take -lt 5 ] && sleep 1.5
   done
-  kill -0 $pid 2>/dev/null || { echo "the game ended early:" >&2; cat "$work.log" >&2; exit 1; }
+  still_running "$work.log"
   xdotool key Escape
   exit 0
 fi
@@ -78,14 +70,14 @@ fi
 while getopts "b:o:t:s:l:" opt; do
   case $opt in
     b) build=$(cd "$OPTARG" && pwd) ;;
-    o) out=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
+    o) out=$(absolute "$OPTARG") ;;
     t) seconds=$OPTARG ;;
     s) size=$OPTARG ;;
     l) level=$OPTARG ;;
     *) sed -n '2,7p' "$0" >&2; exit 2 ;;
   esac
 done
-[ -x "$build/drennik" ] || { echo "no game at $build/drennik: build it first" >&2; exit 1; }
+game=$(built_game "$build")
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inner "$build/drennik" "$out" "$seconds" "$size" "$level"
+on_own_display "$0" "$game" "$out" "$seconds" "$size" "$level"
 echo "wrote $out ($(identify -format '%wx%h' "$out"))"
