@@ -281,9 +281,11 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
     // The mouse as it was when the run was recorded, whatever the player's settings say now.
     Config::set_mouse_reverse(demo.demo().invert);
     Config::set_sensitivity(demo.demo().sensitivity / 1000.0);
-  } else if (settings.demo == Settings::RECORD && !demo.record(settings.demo_file, seed, first_level)) {
-    std::cerr << "Demo file " << settings.demo_file << " cannot be written; playing without recording"
-              << std::endl;
+  } else if (settings.demo == Settings::RECORD) {
+    std::string why;
+    if (!demo.record(settings.demo_file, seed, first_level, why))
+      std::cerr << "Demo file " << settings.demo_file << " cannot be written: " << why
+                << "; playing without recording" << std::endl;
   }
   Random::sseed(seed);
   return -1;

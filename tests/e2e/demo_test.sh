@@ -123,7 +123,7 @@ grep -Eq '^Playback stopped by the player after [0-9]+ of [0-9]+ frames$' "$work
 # A recording that cannot be written: said at the start, and the game plays on.
 start -record "$work/no/such/dir/run.demo"
 sleep 0.5
-[ "$(cat "$work/err")" = "Demo file $work/no/such/dir/run.demo cannot be written; playing without recording" ] ||
+[ "$(cat "$work/err")" = "Demo file $work/no/such/dir/run.demo cannot be written: its folder is missing; playing without recording" ] ||
   fail "unwritable recording: stderr [$(cat "$work/err")]"
 xdotool mousemove --window "$wid" 400 300 click 1 keydown w
 sleep 0.5

@@ -73,7 +73,9 @@ for kind in device fifo directory; do
   fi
   start_game "record_$kind" drennik -noaudio -dir "$src/data/" -record x || continue
   quit
-  [ "$(grep -v '^ALSA\|^Xlib' "$run_dir/err")" = "Demo file x cannot be written; playing without recording" ] ||
+  named=$kind
+  [ "$kind" = fifo ] && named=FIFO
+  [ "$(grep -v '^ALSA\|^Xlib' "$run_dir/err")" = "Demo file x cannot be written: it is a $named, not a regular file; playing without recording" ] ||
     fail "-record onto a $kind: errors [$(cat "$run_dir/err")]"
   [ "$(kind_of "$dir/x")" = "$kind" ] || fail "-record onto a $kind: $(kind_of "$dir/x") left"
   names=$(ls -A "$dir" | grep -vx 'err\|out' | tr '\n' ' ')

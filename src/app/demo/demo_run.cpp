@@ -134,7 +134,7 @@ bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   return true;
 }
 
-bool Demorun::record(const std::string& path, std::uint32_t seed, int level) {
+bool Demorun::record(const std::string& path, std::uint32_t seed, int level, std::string& why) {
   // What decides how the same input plays: the level, the seed, the window, the mouse.
   Demo header;
   header.game_version = game_version;
@@ -145,7 +145,8 @@ bool Demorun::record(const std::string& path, std::uint32_t seed, int level) {
   header.height = screen ? screen->h : static_cast<int>(Config::dy());
   header.invert = Config::mouse_reverse() < 0;
   header.sensitivity = static_cast<std::uint32_t>(std::llround(Config::sensitivity() * 1000.0));
-  if (!writer_.open(path, header)) return false;
+  if (!writer_.open(path, header, why)) return false;
+  Signals::set_fatal_note("Recorded run kept up to its last second in " + writer_.part_path() + "\n");
   mode_ = RECORD;
   path_ = path;
   return true;
@@ -214,7 +215,11 @@ void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held) {
     pass.tick_ms = tick_ms;
     pass.clock = clock;
     pass.held = held;
-    writer_.frame(pass);
+    if (!writer_.frame(pass, SDL_GetTicks()) && !write_failed_) {
+      write_failed_ = true;
+      std::cerr << "Demo file " << path_ << " could not be written further: the recording stops, "
+                << writer_.part_path() << " keeps it up to here" << std::endl;
+    }
   }
   ++frames_;
 }
@@ -224,8 +229,12 @@ int Demorun::end(const Game* game) {
   std::cout << "final: " << line << std::endl;
   int status = 0;
   if (mode_ == RECORD) {
+    Signals::set_fatal_note("");
     if (!writer_.finish(line)) {
-      std::cerr << "Demo file " << path_ << " could not be written" << std::endl;
+      // A write that failed in the run has said so already.
+      if (!write_failed_)
+        std::cerr << "Demo file " << path_ << " could not be written; the run is kept in "
+                  << writer_.part_path() << std::endl;
       status = 1;
     }
   } else if (playing()) {

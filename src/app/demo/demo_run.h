@@ -21,8 +21,8 @@ class Demorun {
   // the reason in error.
   bool play(const std::string& path, Mode mode, std::string& error);
   // Records into path a run that starts on level with the random numbers seeded by seed; the window
-  // and the mouse are read as they are now. False when the file cannot be made.
-  bool record(const std::string& path, std::uint32_t seed, int level);
+  // and the mouse are read as they are now. False, with the reason in why, when the file cannot be made.
+  bool record(const std::string& path, std::uint32_t seed, int level, std::string& why);
   // Recording: the movement keys held for the next frames in place of the keyboard's (a pilot that
   // flies the probe), as held_keys() gives them; steer_off() gives the keyboard back.
   void steer(unsigned held);
@@ -62,6 +62,8 @@ class Demorun {
   std::uint32_t event_ = 0;  // events of it already given
   std::size_t frames_ = 0;
   bool stopped_ = false;
+  // Recording: a write failed and was said; the rest of the run goes unrecorded.
+  bool write_failed_ = false;
   // When the real events were last read for a stop.
   Uint32 stop_looked_ = 0;
   Uint32 first_wall_ = 0;

@@ -13,6 +13,7 @@
 #include "app/demo/demo_state.h"
 #include "app/demo/demo_writer.h"
 #include "present/particles.h"
+#include "support/dir_listing.h"
 #include "support/file_bytes.h"
 
 using drennik::Demo;
@@ -94,23 +95,30 @@ Demopass frame(unsigned ms, unsigned clock, unsigned held) {
 TEST_F(DemoFile, WriterMakesTheseBytes) {
   const std::string path = dir + "/run.demo";
   Demowriter writer;
-  ASSERT_TRUE(writer.open(path, sample_header()));
+  std::string why;
+  ASSERT_TRUE(writer.open(path, sample_header(), why)) << why;
+  // The header is on disk at once, the frames once a second of the wall clock has passed since.
+  EXPECT_EQ(read_file(path + ".part"), header_lines);
   writer.event(event(Demoevent::BUTTON_DOWN, {1, 320, 240}));
   writer.event(event(Demoevent::MOTION, {1, 330, 236, 10, -4}));
-  writer.frame(frame(171, 171, 0));
-  writer.frame(frame(16, 187, 16));
+  EXPECT_TRUE(writer.frame(frame(171, 171, 0), 1000));
+  const std::string first_second = sample.substr(0, sample.find("f 16 187"));
+  EXPECT_EQ(read_file(path + ".part"), first_second);
+  EXPECT_TRUE(writer.frame(frame(16, 187, 16), 1999));
   writer.event(event(Demoevent::ACTIVE, {1, 2}));
   writer.event(event(Demoevent::RESIZE, {800, 600}));
   writer.event(event(Demoevent::EXPOSE, {}));
   writer.event(event(Demoevent::KEY_UP, {119, 0, 0}));
   writer.event(event(Demoevent::BUTTON_UP, {1, 1, 65535}));
   writer.event(event(Demoevent::KEY_DOWN, {27, 4096, 27}));
-  writer.frame(frame(4294, 4481, 255));
+  EXPECT_TRUE(writer.frame(frame(4294, 4481, 255), 1999));
   writer.event(event(Demoevent::QUIT, {}));
+  EXPECT_EQ(read_file(path + ".part"), first_second);
   // Nothing is in place before the run has ended.
   EXPECT_EQ(access(path.c_str(), F_OK), -1);
   ASSERT_TRUE(writer.finish("level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0"));
   EXPECT_EQ(read_file(path), sample);
+  EXPECT_EQ(access((path + ".part").c_str(), F_OK), -1);
 }
 
 TEST_F(DemoFile, ReaderTakesBackEveryField) {
@@ -285,21 +293,31 @@ TEST_F(DemoFile, FilesThatCannotBeReadSayWhy) {
   }
 }
 
-// A recording that cannot be made, or is abandoned, leaves what was there before as it was.
-TEST_F(DemoFile, AFailedRecordingLeavesTheOldFile) {
+// A recording that cannot be made leaves nothing; one abandoned (the game killed) leaves the old file as
+// it was and FILE.part with the frames it had written, which plays to its cut.
+TEST_F(DemoFile, AnAbandonedRecordingLeavesTheOldFileAndItsWholeFrames) {
   Demowriter nowhere;
-  EXPECT_FALSE(nowhere.open(dir + "/no/such/dir/run.demo", sample_header()));
+  std::string why;
+  EXPECT_FALSE(nowhere.open(dir + "/no/such/dir/run.demo", sample_header(), why));
+  EXPECT_EQ(why, "its folder is missing");
   EXPECT_FALSE(nowhere.finish("level 1"));
 
   const std::string path = dir + "/run.demo";
   write_file(path, "old run\n");
   {
     Demowriter writer;
-    ASSERT_TRUE(writer.open(path, sample_header()));
-    writer.frame(frame(16, 16, 0));
+    ASSERT_TRUE(writer.open(path, sample_header(), why));
+    writer.frame(frame(16, 16, 0), 1000);
+    writer.frame(frame(16, 32, 0), 1500);
   }  // never finished
   EXPECT_EQ(read_file(path), "old run\n");
-  EXPECT_EQ(std::system(("test $(ls -A " + dir + " | wc -l) -eq 1").c_str()), 0) << "a fresh file was left";
+  EXPECT_EQ(read_file(path + ".part"), std::string(header_lines) + "f 16 16 0\n");
+  EXPECT_EQ(testdir::listing(dir), "run.demo run.demo.part");
+  Demo demo;
+  std::string error;
+  ASSERT_TRUE(demo.load(path + ".part", error)) << error;
+  EXPECT_TRUE(demo.cut);
+  EXPECT_EQ(demo.passes.size(), 1u);
 }
 
 // Two stores whose particles differ in any one thing the end of a run depends on have different sums;
