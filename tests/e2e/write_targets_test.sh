@@ -104,10 +104,12 @@ else
     key F2
     wait_for grep -q 'backup/' "$run_dir/err"
     quit
-    said=$(grep '^drennik: ' "$run_dir/err" | sed 's/_[0-9]*\.bmp:/_N.bmp:/; s|backup/save_[0-9]*|backup/save_N|')
-    [ "$said" = "drennik: screenshot not written: drennik_screenshot_N.bmp: the disk is full
+    # F10's picture is taken when its frame is shown, F2's save as the key is read: when both keys come
+    # in one pass the save speaks first.
+    said=$(grep '^drennik: ' "$run_dir/err" | sed 's/_[0-9]*\.bmp:/_N.bmp:/; s|backup/save_[0-9]*|backup/save_N|' | sort)
+    [ "$said" = "drennik: backup/save_N not saved: the disk is full
 drennik: save not saved: the disk is full
-drennik: backup/save_N not saved: the disk is full" ] || fail "full disk: errors [$said]"
+drennik: screenshot not written: drennik_screenshot_N.bmp: the disk is full" ] || fail "full disk: errors [$said]"
     [ "$(grep -c '^error $' "$run_dir/out")" -eq 2 ] || fail "full disk: F2 did not print its two error lines"
     [ "$(ls -A "$disk" | tr '\n' ' ')" = "backup filler " ] || fail "full disk: it holds [$(ls -A "$disk")]"
     [ -z "$(ls -A "$disk/backup")" ] || fail "full disk: backup/ holds [$(ls -A "$disk/backup")]"
