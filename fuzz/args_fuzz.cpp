@@ -22,6 +22,9 @@ const std::string usage_tail =
 
 // What "-help" says after the usage line.
 std::string help_tail() {
+  const auto place = [](const std::string& path) {
+    return path.empty() ? std::string("not kept (no home folder)") : path;
+  };
   return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 "
          "(default 20)\n"
          "  -record file    play, and write the run to file\n"
@@ -29,8 +32,8 @@ std::string help_tail() {
          "when the file was cut off (played to its cut)\n"
          "  -timedemo file  play it back as fast as frames are drawn, then print the speed\n"
          "Settings kept between runs ('r', 'v', -sensitivity): " +
-         drennik::Userfiles::config("settings") +
-         "\nBest time of each cleared level: " + drennik::Userfiles::data("times") + "\n";
+         place(drennik::Userfiles::config("settings")) +
+         "\nBest time of each cleared level: " + place(drennik::Userfiles::data("times")) + "\n";
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
-// best_times.cpp: the times file read strictly, written plainly, and one clear weighed against it.
+// best_times.cpp: the times file read line by line, written plainly under a lock, and one clear weighed
+// against it.
 #include "app/best_times.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 
 #include "base/config.h"
@@ -20,6 +26,33 @@ constexpr std::size_t largest_file = 64 * 1024;
 // More than a day of play for one level is damage, not a time.
 constexpr std::uint64_t longest_ms = 24ull * 3600 * 1000;
 
+// An advisory lock on a file of its own beside the times (the times file itself is replaced by a
+// rename, so a lock on it would be a lock on the old one). Held until destroyed.
+class Lock {
+ public:
+  Lock() = default;
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+  ~Lock() {
+    if (fd >= 0) ::close(fd);  // closing lets go of the lock
+  }
+  // Waits for the lock; false when the lock file cannot be made (the times are then written unlocked).
+  bool take(const std::string& path) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int taken = -1;
+    do {
+      taken = ::flock(fd, LOCK_EX);
+    } while (taken != 0 && errno == EINTR);
+    return taken == 0;
+  }
+
+ private:
+  int fd = -1;
+};
+
 bool level_name(const std::string& key) {
   for (char c : key)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
@@ -28,27 +61,27 @@ bool level_name(const std::string& key) {
 
 }  // namespace
 
-bool Besttimes::parse(const std::string& bytes, Besttimes& times) {
-  times.best.clear();
+Besttimes Besttimes::parse(const std::string& bytes, const std::string& name, std::ostream& errors) {
+  Besttimes times;
   std::istringstream in(bytes);
   std::string line;
-  if (!std::getline(in, line) || line != header) return false;
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (Keyvalue::blank(line)) continue;
     std::string key;
     std::string value;
     std::uint64_t ms = 0;
-    if (!Keyvalue::split(line, key, value) || !level_name(key) || !Keyvalue::decimal(value, places, ms) ||
-        ms == 0 || ms > longest_ms || !times.best.emplace(key, static_cast<unsigned>(ms)).second) {
-      times.best.clear();
-      return false;
+    // A last line without its end was cut short: its number may be cut too.
+    const bool whole = !in.eof();
+    if (!whole || !Keyvalue::split(line, key, value) || !level_name(key) ||
+        !Keyvalue::decimal(value, places, ms) || ms == 0 || ms > longest_ms) {
+      Keyvalue::skipped(errors, name, number, line);
+      continue;
     }
+    // A level twice (two files joined by hand): the better time is its best.
+    const auto [at, made] = times.best.emplace(key, static_cast<unsigned>(ms));
+    if (!made && ms < at->second) at->second = static_cast<unsigned>(ms);
   }
-  // A file cut short in its last line is damaged too.
-  if (!bytes.empty() && bytes.back() != '\n') {
-    times.best.clear();
-    return false;
-  }
-  return true;
+  return times;
 }
 
 std::string Besttimes::bytes() const {
@@ -58,30 +91,42 @@ std::string Besttimes::bytes() const {
 }
 
 Besttimes::Clear Besttimes::record(const std::string& level, unsigned ms, std::ostream& errors) {
-  static bool told = false;
+  // The file this run found unreadable, and the one it could not write: said once, and the first
+  // never written over.
+  static std::string refused;
+  static std::string told;
   const std::string path = Userfiles::data("times");
-  Besttimes times;
-  std::string bytes;
-  const bool read = Userfiles::read(path, bytes, largest_file);
-  // A file too large to read is there all the same, and foreign.
-  std::error_code unused;
-  const bool there = read || std::filesystem::exists(path, unused);
-  if (there && !(read && parse(bytes, times)))
-    errors << "drennik: " << path << " holds no best times of this game; it is written anew" << std::endl;
-
   Clear clear;
   // No level is cleared in no time; 0 stands for "no best yet".
   clear.ms = ms > 0 ? ms : 1;
   ms = clear.ms;
+  clear.new_best = true;
+  // Without a home nothing is kept, and the start of the run said so.
+  if (path.empty()) return clear;
+
+  const bool writes = Config::keeps_records() && refused != path;
+  // Another game may clear a level at the same moment: from the read to the rename, one at a time.
+  Lock lock;
+  if (writes && Userfiles::make_parents(path)) lock.take(path + ".lock");
+  std::string bytes;
+  std::string why;
+  const Userfiles::Found found = Userfiles::read(path, bytes, largest_file, why);
+  if (found == Userfiles::refused && refused != path) {
+    errors << "drennik: " << path << " is left as it is (" << why << "), best times are not kept this run"
+           << std::endl;
+    refused = path;
+  }
+  Besttimes times;
+  if (found == Userfiles::file) times = parse(bytes, path, errors);
+
   const auto kept = times.best.find(level);
   clear.previous_ms = kept != times.best.end() ? kept->second : 0;
   clear.new_best = clear.previous_ms == 0 || ms < clear.previous_ms;
-  if (!clear.new_best || !Config::keeps_records()) return clear;
+  if (!clear.new_best || !writes || found == Userfiles::refused) return clear;
   times.best[level] = ms;
-  std::string why;
-  if (!Userfiles::write(path, times.bytes(), why) && !told) {
+  if (!Userfiles::write(path, times.bytes(), why) && told != path) {
     errors << "drennik: cannot write " << path << " (" << why << "), best times are not kept" << std::endl;
-    told = true;
+    told = path;
   }
   return clear;
 }

@@ -11,9 +11,10 @@ struct Besttimes {
   // Milliseconds of play from a level's first frame to its clearing, by the level's file name.
   std::map<std::string, unsigned> best;
 
-  // The times a file's bytes hold. False, with no times, for a file that is not ours or is damaged
-  // anywhere: such a file is replaced whole at the next clear.
-  static bool parse(const std::string& bytes, Besttimes& times);
+  // The times a file's bytes hold, line by line: blank and '#' lines are fine, and every other line
+  // that is no level's time costs a line on errors, naming where as "name:line", and is left out
+  // (so the next write drops it).
+  static Besttimes parse(const std::string& bytes, const std::string& name, std::ostream& errors);
   // The bytes of a file that parses back to these times.
   std::string bytes() const;
 
@@ -24,8 +25,9 @@ struct Besttimes {
     unsigned previous_ms = 0;
     bool new_best = false;
   };
-  // Level cleared in ms: the file read (a foreign or damaged one costs a line on errors and is
-  // ignored), this time kept when it beats the best, the file written as saves are. A run that
+  // Level cleared in ms: the file read, this time kept when it beats the best, the file written as
+  // saves are, all of it under a lock so that games clearing at the same moment lose no time. A
+  // file that is there but cannot be read costs a line and is left alone for the run; a run that
   // keeps no records (one played back) reads but never writes; a write that fails costs one line
   // the first time in a run.
   static Clear record(const std::string& level, unsigned ms, std::ostream& errors);

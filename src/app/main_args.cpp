@@ -53,9 +53,12 @@ void help() {
             << "  -timedemo file  play it back as fast as frames are drawn, then print the speed"
             << std::endl;
   if (Tweak::editmode_i() != 0) return;
+  const auto place = [](const std::string& path) {
+    return path.empty() ? std::string("not kept (no home folder)") : path;
+  };
   std::cerr << "Settings kept between runs ('r', 'v', -sensitivity): "
-            << drennik::Userfiles::config("settings") << std::endl
-            << "Best time of each cleared level: " << drennik::Userfiles::data("times") << std::endl;
+            << place(drennik::Userfiles::config("settings")) << std::endl
+            << "Best time of each cleared level: " << place(drennik::Userfiles::data("times")) << std::endl;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// settings_file.cpp: the settings file's lines, read forgivingly and written plainly.
+// settings_file.cpp: the settings file's lines, read forgivingly; a write changes one key's line.
 #include "app/settings_file.h"
 
 #include <cstdint>
@@ -15,13 +15,15 @@ namespace {
 
 constexpr int sensitivity_places = 3;
 constexpr std::uint64_t largest_sensitivity = 1000000;  // 1000 degrees per 100 pixels, in thousandths
-// A damaged line is quoted only this far: it may be a whole binary file.
-constexpr size_t quoted_length = 60;
-// A settings file is a few lines; a larger one is not ours and is read as missing.
+// A settings file is a few lines; a larger one is not ours, and is left alone.
 constexpr size_t largest_file = 64 * 1024;
 
 // The settings as the file holds them, changed by this run: r and v write one setting each.
 Settingsfile kept;
+// The file found this run could not be read: it is never written over.
+bool refused = false;
+// A line on errors already said why settings are not kept this run.
+bool told = false;
 
 bool switch_value(const std::string& text, bool& value) {
   if (text == "on" || text == "yes" || text == "true" || text == "1") {
@@ -37,16 +39,56 @@ bool switch_value(const std::string& text, bool& value) {
 
 const char* switch_text(bool value) { return value ? "on" : "off"; }
 
+// The keys of the file: a switch (on or off) names its member, the sensitivity none.
+struct Field {
+  const char* key;
+  bool Settingsfile::*flag;
+};
+const Field fields[] = {
+    {"invert_mouse", &Settingsfile::invert_mouse},
+    {"sound", &Settingsfile::sound},
+    {"sensitivity", nullptr},
+    {"depth_cue", &Settingsfile::depth_cue},
+};
+
+const Field* field(const std::string& key) {
+  for (const Field& f : fields)
+    if (key == f.key) return &f;
+  return nullptr;
+}
+
 // One line read into settings; false when it says nothing the game knows.
 bool read_line(const std::string& line, Settingsfile& settings) {
   std::string key;
   std::string value;
   if (!Keyvalue::split(line, key, value)) return false;
-  if (key == "invert_mouse") return switch_value(value, settings.invert_mouse);
-  if (key == "sound") return switch_value(value, settings.sound);
-  if (key == "sensitivity") return Settingsfile::read_sensitivity(value, settings.sensitivity);
-  if (key == "depth_cue") return switch_value(value, settings.depth_cue);
-  return false;
+  const Field* f = field(key);
+  if (f == nullptr) return false;
+  if (f->flag != nullptr) return switch_value(value, settings.*(f->flag));
+  return Settingsfile::read_sensitivity(value, settings.sensitivity);
+}
+
+// Without a home and without the XDG folder there is no place of the player's: a line says what is
+// not kept, and no folder is made anywhere else.
+void tell_homeless(std::ostream& errors) {
+  const bool settings = Userfiles::config("settings").empty();
+  const bool times = Userfiles::data("times").empty();
+  if (settings && times) {
+    errors
+        << "drennik: neither HOME nor XDG_CONFIG_HOME and XDG_DATA_HOME name a folder, so settings and best "
+           "times are not kept"
+        << std::endl;
+  } else if (settings || times) {
+    errors << "drennik: neither HOME nor " << (settings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME")
+           << " names a folder, so " << (settings ? "settings are" : "best times are") << " not kept"
+           << std::endl;
+  }
+}
+
+// The one line of the file that says why no setting is kept this run.
+void tell(std::ostream& errors, const std::string& line) {
+  if (!told) errors << "drennik: " << line << std::endl;
+  told = true;
 }
 
 }  // namespace
@@ -64,11 +106,7 @@ Settingsfile Settingsfile::parse(const std::string& bytes, const std::string& na
   std::istringstream in(bytes);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (Keyvalue::blank(line) || read_line(line, settings)) continue;
-    std::string quoted = line.substr(0, quoted_length);
-    for (char& c : quoted)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-    errors << "drennik: " << name << ":" << number << ": line skipped: " << quoted << std::endl;
+    if (!Keyvalue::blank(line) && !read_line(line, settings)) Keyvalue::skipped(errors, name, number, line);
   }
   return settings;
 }
@@ -82,29 +120,58 @@ std::string Settingsfile::bytes() const {
          (depth_cue ? "" : "depth_cue = off\n");
 }
 
-Settingsfile Settingsfile::load(std::ostream& errors) {
-  const std::string path = Userfiles::config("settings");
-  std::string bytes;
-  if (!Userfiles::read(path, bytes, largest_file)) return Settingsfile();
-  return parse(bytes, path, errors);
+std::string Settingsfile::text(const std::string& key) const {
+  const Field* f = field(key);
+  if (f == nullptr) return "";
+  if (f->flag != nullptr) return switch_text(this->*(f->flag));
+  return Keyvalue::format(static_cast<std::uint64_t>(sensitivity * 1000.0 + 0.5), sensitivity_places);
 }
 
-bool Settingsfile::save(std::ostream& errors) const {
-  static bool told = false;
+Settingsfile Settingsfile::load(std::ostream& errors) {
+  refused = false;
+  told = false;
   const std::string path = Userfiles::config("settings");
+  std::string bytes;
   std::string why;
-  if (Userfiles::write(path, bytes(), why)) return true;
-  if (!told)
-    errors << "drennik: cannot write " << path << " (" << why << "), settings are not kept" << std::endl;
-  told = true;
+  if (path.empty()) return Settingsfile();
+  switch (Userfiles::read(path, bytes, largest_file, why)) {
+    case Userfiles::file:
+      return parse(bytes, path, errors);
+    case Userfiles::refused:
+      refused = true;
+      tell(errors, path + " is left as it is (" + why + "), settings are not kept");
+      return Settingsfile();
+    case Userfiles::none:
+      break;
+  }
+  return Settingsfile();
+}
+
+bool Settingsfile::save(const std::string& key, std::ostream& errors) const {
+  const std::string path = Userfiles::config("settings");
+  if (path.empty() || refused) return false;
+  // Read again: the player (or another game) may have changed the other lines since the start.
+  std::string bytes;
+  std::string why;
+  const Userfiles::Found found = Userfiles::read(path, bytes, largest_file, why);
+  if (found == Userfiles::refused) {
+    refused = true;
+    tell(errors, path + " is left as it is (" + why + "), settings are not kept");
+    return false;
+  }
+  const std::string written =
+      found == Userfiles::file ? Keyvalue::rewrite(bytes, key, text(key)) : this->bytes();
+  if (Userfiles::write(path, written, why)) return true;
+  tell(errors, "cannot write " + path + " (" + why + "), settings are not kept");
   return false;
 }
 
 void Settingsfile::start(double sensitivity, std::ostream& errors) {
+  if (Tweak::editmode_i() == 0 && Config::keeps_records()) tell_homeless(errors);
   if (Tweak::editmode_i() == 0) kept = load(errors);
   if (sensitivity > 0 && sensitivity != kept.sensitivity) {
     kept.sensitivity = sensitivity;
-    if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save(errors);
+    if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("sensitivity", errors);
   }
   Config::set_mouse_reverse(kept.invert_mouse);
   Config::set_sensitivity(kept.sensitivity);
@@ -114,12 +181,12 @@ void Settingsfile::start(double sensitivity, std::ostream& errors) {
 
 void Settingsfile::keep_mouse_reverse(bool reversed, std::ostream& errors) {
   kept.invert_mouse = reversed;
-  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save(errors);
+  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("invert_mouse", errors);
 }
 
 void Settingsfile::keep_sound(bool on, std::ostream& errors) {
   kept.sound = on;
-  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save(errors);
+  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("sound", errors);
 }
 
 }  // namespace drennik

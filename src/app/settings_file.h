@@ -19,14 +19,20 @@ struct Settingsfile {
   static Settingsfile parse(const std::string& bytes, const std::string& name, std::ostream& errors);
   // The bytes of a file that parses back to these settings.
   std::string bytes() const;
+  // The value of one key as the file writes it ("on", "12.5"); empty for a key the game does not know.
+  std::string text(const std::string& key) const;
   // A sensitivity as the command line or the file gives it: a positive number of at most three
   // decimals, up to 1000. False for anything else.
   static bool read_sensitivity(const std::string& text, double& sensitivity);
 
   // The game's settings file ($XDG_CONFIG_HOME/drennik/settings): read, or the defaults when it is
-  // missing; written as saves are, with one line on errors the first time that fails in a run.
+  // missing. One that is there but cannot be read (too large, unreadable, not a file) costs a line
+  // and is never written over in this run.
   static Settingsfile load(std::ostream& errors);
-  bool save(std::ostream& errors) const;
+  // Writes this run's value of key into the file as it is now: that key's line changes and every
+  // other line (comments, keys of other versions, damage) stays, in its place; a missing file is
+  // written whole. Written as saves are; one line on errors the first time it fails in a run.
+  bool save(const std::string& key, std::ostream& errors) const;
 
   // Start of a run: the file read and handed to the mouse and the sound. A sensitivity from the
   // command line (above 0) wins over the file's and is kept in it. The editor reads no file.

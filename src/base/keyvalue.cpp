@@ -1,6 +1,8 @@
 // keyvalue.cpp: trimming, splitting and the strict decimal numbers of the player's own files.
 #include "base/keyvalue.h"
 
+#include <ostream>
+
 namespace drennik {
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 constexpr const char* spaces = " \t\r";
 // Larger numbers than this in a player's file are damage, not settings.
 constexpr std::uint64_t largest_units = 1000000000000ull;
+// A damaged line is quoted only this far: it may be a whole binary file.
+constexpr size_t quoted_length = 60;
 
 std::string trim(const std::string& text) {
   const size_t first = text.find_first_not_of(spaces);
@@ -70,6 +74,34 @@ std::string Keyvalue::format(std::uint64_t units, int places) {
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   if (!fraction.empty()) text += "." + fraction;
   return text;
+}
+
+void Keyvalue::skipped(std::ostream& errors, const std::string& name, int number, const std::string& line) {
+  std::string quoted = line.substr(0, quoted_length);
+  for (char& c : quoted)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  errors << "drennik: " << name << ":" << number << ": line skipped: " << quoted << std::endl;
+}
+
+std::string Keyvalue::rewrite(const std::string& bytes, const std::string& key, const std::string& value) {
+  std::string text;
+  bool written = false;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    const std::string line = bytes.substr(start, end - start);
+    const size_t equals = line.find('=');
+    if (!blank(line) && equals != std::string::npos && trim(line.substr(0, equals)) == key) {
+      text += key + " = " + value + "\n";
+      written = true;
+    } else {
+      text += line;
+    }
+    start = end;
+  }
+  if (written) return text;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text + key + " = " + value + "\n";
 }
 
 }  // namespace drennik

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace drennik {
@@ -17,6 +18,12 @@ struct Keyvalue {
   static bool decimal(const std::string& text, int places, std::uint64_t& units);
   // units written back with as few decimals as it needs: 12500 with 3 places is "12.5".
   static std::string format(std::uint64_t units, int places);
+  // A line of the file name that the game cannot use, told on errors as
+  // "drennik: name:number: line skipped: ..." and quoted short and printable (it may be binary).
+  static void skipped(std::ostream& errors, const std::string& name, int number, const std::string& line);
+  // The file's bytes with every line of key (damaged or not) made "key = value", and every other
+  // line (comments, other keys, anything) as it was; a line is added at the end when none held key.
+  static std::string rewrite(const std::string& bytes, const std::string& key, const std::string& value);
 };
 
 }  // namespace drennik

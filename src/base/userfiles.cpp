@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "base/read_regular.h"
 #include "base/savefile.h"
@@ -13,29 +15,54 @@ namespace drennik {
 
 namespace {
 
-// The base directory named by variable, else fallback under the home directory.
+// The base directory named by variable, else fallback under the home directory; empty without either.
 std::string base(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   // Relative paths in these variables are invalid and are to be ignored.
   if (value != nullptr && value[0] == '/') return value;
   const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/" + fallback;
+  // Without a home the fallback would lie in the folder the game runs in, or in the root.
+  if (home == nullptr || home[0] != '/') return "";
+  return std::string(home) + "/" + fallback;
+}
+
+std::string below(const std::string& base, const std::string& name) {
+  return base.empty() ? "" : base + "/drennik/" + name;
 }
 
 }  // namespace
 
 std::string Userfiles::config(const std::string& name) {
-  return base("XDG_CONFIG_HOME", ".config") + "/drennik/" + name;
+  return below(base("XDG_CONFIG_HOME", ".config"), name);
 }
 
 std::string Userfiles::data(const std::string& name) {
-  return base("XDG_DATA_HOME", ".local/share") + "/drennik/" + name;
+  return below(base("XDG_DATA_HOME", ".local/share"), name);
 }
 
-bool Userfiles::read(const std::string& path, std::string& bytes, std::size_t limit) {
+Userfiles::Found Userfiles::read(const std::string& path, std::string& bytes, std::size_t limit,
+                                 std::string& why) {
   bytes.clear();
-  // Only a regular file, opened without waiting: a FIFO or a directory here reads as no file at all.
-  return read_regular(path, &bytes, limit);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A file where a folder of the path should be: nothing can be there either.
+    if (errno == ENOENT || errno == ENOTDIR) return none;
+    why = "it cannot be looked at";
+    return refused;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+    return refused;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    why = "it is larger than " + std::to_string(limit / 1024) + " KiB";
+    return refused;
+  }
+  // Opened without waiting, and looked at again once open: it may have changed meanwhile.
+  if (read_regular(path, &bytes, limit)) return file;
+  bytes.clear();
+  why = "it cannot be read";
+  return refused;
 }
 
 bool Userfiles::make_parents(const std::string& path) {

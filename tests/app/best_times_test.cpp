@@ -2,12 +2,17 @@
 // foreign one, and the line the level-cleared screen shows.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/best_times.h"
 #include "base/config.h"
@@ -22,42 +27,50 @@ namespace {
 
 const std::string header = "# drennik best times: seconds of play to clear each level\n";
 
-TEST(Besttimes, ReadsOnlyItsOwnWholeFiles) {
+TEST(Besttimes, ReadLineByLineEveryBadLineToldAndLeftOut) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool ours;
     unsigned easy1, stair;  // 0: not in the times
+    const char* errors;
   };
   const Case cases[] = {
-      {"header alone", header, true, 0, 0},
-      {"two levels", header + "level_easy1 = 12.5\nlevel_stair = 61.007\n", true, 12500, 61007},
-      {"spaces as a person types them", header + "  level_stair=3 \n", true, 0, 3000},
-      {"empty", "", false, 0, 0},
-      {"no header", "level_easy1 = 12.5\n", false, 0, 0},
-      {"someone else's header", "# times\nlevel_easy1 = 12.5\n", false, 0, 0},
-      {"a blank line", header + "level_easy1 = 12.5\n\n", false, 0, 0},
-      {"a level twice", header + "level_easy1 = 12.5\nlevel_easy1 = 10\n", false, 0, 0},
-      {"a time with four decimals", header + "level_easy1 = 12.5001\n", false, 0, 0},
-      {"a time of nothing", header + "level_easy1 = 0\n", false, 0, 0},
-      {"a time over a day", header + "level_easy1 = 86400.001\n", false, 0, 0},
-      {"a negative time", header + "level_easy1 = -4\n", false, 0, 0},
-      {"a name with a slash", header + "../level_easy1 = 4\n", false, 0, 0},
-      {"cut in its last line", header + "level_easy1 = 12.5\nlevel_st", false, 0, 0},
-      {"binary", header + std::string("\0\xff\x01=", 4) + "\n", false, 0, 0},
-      {"another program's text", "[times]\nbest=4\n", false, 0, 0},
+      {"header alone", header, 0, 0, ""},
+      {"two levels", header + "level_easy1 = 12.5\nlevel_stair = 61.007\n", 12500, 61007, ""},
+      {"spaces as a person types them", header + "  level_stair=3 \n", 0, 3000, ""},
+      {"empty", "", 0, 0, ""},
+      {"no header", "level_easy1 = 12.5\n", 12500, 0, ""},
+      {"blank lines and comments", header + "\n# mine\nlevel_easy1 = 12.5\n\n  \n", 12500, 0, ""},
+      {"a level twice: the better time", header + "level_easy1 = 12.5\nlevel_easy1 = 10\n", 10000, 0, ""},
+      {"a time with four decimals", header + "level_easy1 = 12.5001\nlevel_stair = 2\n", 0, 2000,
+       "drennik: times:2: line skipped: level_easy1 = 12.5001\n"},
+      {"a time of nothing", header + "level_easy1 = 0\n", 0, 0,
+       "drennik: times:2: line skipped: level_easy1 = 0\n"},
+      {"a time over a day", header + "level_easy1 = 86400.001\n", 0, 0,
+       "drennik: times:2: line skipped: level_easy1 = 86400.001\n"},
+      {"a negative time", header + "level_easy1 = -4\n", 0, 0,
+       "drennik: times:2: line skipped: level_easy1 = -4\n"},
+      {"a name with a slash", header + "../level_easy1 = 4\n", 0, 0,
+       "drennik: times:2: line skipped: ../level_easy1 = 4\n"},
+      {"cut in its last line", header + "level_easy1 = 12.5\nlevel_stair = 6", 12500, 0,
+       "drennik: times:3: line skipped: level_stair = 6\n"},
+      {"binary", header + std::string("\0\xff\x01=", 4) + "\n", 0, 0,
+       "drennik: times:2: line skipped: \?\?\?=\n"},
+      {"another program's text", "[times]\nbest = four\n", 0, 0,
+       "drennik: times:1: line skipped: [times]\ndrennik: times:2: line skipped: best = four\n"},
   };
   for (const Case& c : cases) {
-    Besttimes times;
-    times.best["left over"] = 1;
-    EXPECT_EQ(Besttimes::parse(c.bytes, times), c.ours) << c.name;
+    SCOPED_TRACE(c.name);
+    std::ostringstream errors;
+    const Besttimes times = Besttimes::parse(c.bytes, "times", errors);
     const auto at = [&times](const char* level) {
       const auto found = times.best.find(level);
       return found == times.best.end() ? 0u : found->second;
     };
-    EXPECT_EQ(at("level_easy1"), c.easy1) << c.name;
-    EXPECT_EQ(at("level_stair"), c.stair) << c.name;
-    EXPECT_EQ(times.best.size(), static_cast<size_t>((c.easy1 != 0) + (c.stair != 0))) << c.name;
+    EXPECT_EQ(at("level_easy1"), c.easy1);
+    EXPECT_EQ(at("level_stair"), c.stair);
+    EXPECT_EQ(times.best.size(), static_cast<size_t>((c.easy1 != 0) + (c.stair != 0)));
+    EXPECT_EQ(errors.str(), c.errors);
   }
 }
 
@@ -66,9 +79,9 @@ TEST(Besttimes, WrittenInOrderOfNameAndReadBackTheSame) {
   times.best = {{"level_so", 117300}, {"level_easy1", 2143}, {"level_atrium", 60000}};
   const std::string bytes = times.bytes();
   EXPECT_EQ(bytes, header + "level_atrium = 60\nlevel_easy1 = 2.143\nlevel_so = 117.3\n");
-  Besttimes back;
-  ASSERT_TRUE(Besttimes::parse(bytes, back));
-  EXPECT_EQ(back.best, times.best);
+  std::ostringstream errors;
+  EXPECT_EQ(Besttimes::parse(bytes, "times", errors).best, times.best);
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST(Clearedtime, SaysThisRunsTimeAndTheBest) {
@@ -123,21 +136,84 @@ TEST_F(Clears, EveryClearIsWeighedAgainstTheBestAndOnlyABetterOneIsKept) {
   EXPECT_EQ(folder_permissions(), std::filesystem::perms::owner_all);
 }
 
-TEST_F(Clears, ADamagedOrForeignFileIsIgnoredAndReplaced) {
-  const std::string damaged[] = {
-      header + "level_stair = 10\nlevel_so = soon\n",
-      "some other program's notes\n",
-      std::string(100000, 'x'),
+TEST_F(Clears, ABadLineIsToldAndLeftOutOfTheRewriteAndTheGoodOnesStay) {
+  struct Case {
+    std::string before;
+    std::string after;
+    const char* told;  // after the file's name
   };
-  for (const std::string& bytes : damaged) {
-    write(bytes);
+  const Case cases[] = {
+      {header + "level_stair = 10\nlevel_so = soon\n", header + "level_so = 20\nlevel_stair = 10\n",
+       ":3: line skipped: level_so = soon\n"},
+      {"some other program's notes\n", header + "level_so = 20\n",
+       ":1: line skipped: some other program's notes\n"},
+      {header + "\n# mine\nlevel_stair = 10\n", header + "level_so = 20\nlevel_stair = 10\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    write(c.before);
     std::ostringstream errors;
-    const Besttimes::Clear clear = Besttimes::record("level_stair", 20000, errors);
+    const Besttimes::Clear clear = Besttimes::record("level_so", 20000, errors);
     EXPECT_TRUE(clear.new_best);
     EXPECT_EQ(clear.previous_ms, 0u);
-    EXPECT_EQ(file(), header + "level_stair = 20\n");
-    EXPECT_EQ(errors.str(), "drennik: " + path + " holds no best times of this game; it is written anew\n");
+    EXPECT_EQ(file(), c.after);
+    EXPECT_EQ(errors.str(), c.told ? "drennik: " + path + c.told : "");
   }
+}
+
+// A file that is there but cannot be read is the player's all the same: one line, and no time is
+// written over it for the rest of the run.
+TEST_F(Clears, AFileThatCannotBeReadIsLeftAlone) {
+  const std::string big = header + std::string(100000, '#') + "\n";
+  for (const playerfiles::Unreadable& kind : playerfiles::unreadable_files) {
+    SCOPED_TRACE(kind.name);
+    // A place of its own for each case: what a run found unreadable stays so for that run.
+    const std::string place = home + "/" + kind.name;
+    playerfiles::Variable pointed("XDG_DATA_HOME", place);
+    const std::string times = place + "/drennik/times";
+    if (!playerfiles::make_unreadable(kind, times, big)) continue;
+    std::ostringstream errors;
+    EXPECT_TRUE(Besttimes::record("level_so", 90000, errors).new_best);
+    EXPECT_TRUE(Besttimes::record("level_so", 80000, errors).new_best);
+    EXPECT_EQ(errors.str(), "drennik: " + times + " is left as it is (" + kind.why +
+                                "), best times are not kept this run\n");
+    playerfiles::expect_untouched(kind, times, big);
+  }
+}
+
+// Games clearing levels at the same moment: every time reaches the file. Each process clears levels
+// of its own, all of them waiting on one pipe to start together.
+TEST_F(Clears, GamesClearingAtOnceLoseNoTime) {
+  constexpr int games = 8;
+  constexpr int clears = 12;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int g = 0; g < games; ++g) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(3);
+      std::ostringstream errors;
+      for (int c = 0; c < clears; ++c)
+        Besttimes::record("level_" + std::to_string(g) + "_" + std::to_string(c), 1000 + c, errors);
+      _exit(errors.str().empty() ? 0 : 2);
+    }
+    children.push_back(child);
+  }
+  close(start[0]);
+  close(start[1]);  // all children read the end of the pipe at once
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::ostringstream errors;
+  const Besttimes kept = Besttimes::parse(file(), path, errors);
+  EXPECT_EQ(kept.best.size(), static_cast<size_t>(games * clears));
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(Clears, AFolderThatCannotBeMadeCostsOneLineAndTheScreenStillTells) {

@@ -1,19 +1,24 @@
 // settings_test.cpp: the settings file as the player writes it by hand and as the game writes it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
 #include "app/settings_file.h"
 #include "base/config.h"
+#include "base/userfiles.h"
 #include "support/player_files.h"
 
 using drennik::Config;
 using drennik::Settingsfile;
+using drennik::Userfiles;
 
 namespace {
 
@@ -146,13 +151,9 @@ TEST_F(KeptSettings, TheFileReachesTheRunAndAKeyChangesOnlyItsOwnLine) {
   EXPECT_TRUE(Config::start_silent());
   // A run without sound (-noaudio) that turns the mouse back keeps the file's sound as it was.
   Settingsfile::keep_mouse_reverse(false, errors);
-  EXPECT_EQ(file(),
-            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-            "invert_mouse = off\nsound = off\nsensitivity = 40\n");
+  EXPECT_EQ(file(), "sound = off\ninvert_mouse = off\nsensitivity = 40\n");
   Settingsfile::keep_sound(true, errors);
-  EXPECT_EQ(file(),
-            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-            "invert_mouse = off\nsound = on\nsensitivity = 40\n");
+  EXPECT_EQ(file(), "sound = on\ninvert_mouse = off\nsensitivity = 40\n");
   EXPECT_EQ(errors.str(), "");
 }
 
@@ -171,11 +172,7 @@ TEST_F(KeptSettings, DepthCueOffIsReadAndKept) {
     Settingsfile::start(0, errors);
     EXPECT_EQ(Config::depth_cue(), c.cue);
     Settingsfile::keep_sound(false, errors);
-    EXPECT_EQ(
-        file(),
-        std::string("# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-                    "invert_mouse = off\nsound = off\nsensitivity = 20\n") +
-            (c.cue ? "" : "depth_cue = off\n"));
+    EXPECT_EQ(file(), std::string(c.file) + "sound = off\n");
     EXPECT_EQ(errors.str(), "");
   }
   Config::set_depth_cue(true);
@@ -187,21 +184,57 @@ TEST_F(KeptSettings, TheCommandLineSensitivityWinsAndIsKept) {
   Settingsfile::start(12.5, errors);
   EXPECT_EQ(Config::sensitivity(), 12.5);
   EXPECT_EQ(Config::mouse_reverse(), -1);
-  EXPECT_EQ(file(),
-            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-            "invert_mouse = on\nsound = on\nsensitivity = 12.5\n");
+  EXPECT_EQ(file(), "sensitivity = 12.5\ninvert_mouse = on\n");
 }
 
-TEST_F(KeptSettings, ADamagedLineCostsALineAndTheNextWriteDropsIt) {
+TEST_F(KeptSettings, ADamagedLineCostsALineAndStaysInItsPlace) {
   write("invert_mouse = on\nthis is no setting\n");
   std::ostringstream errors;
   Settingsfile::start(0, errors);
   EXPECT_EQ(errors.str(), "drennik: " + path + ":2: line skipped: this is no setting\n");
   EXPECT_EQ(Config::mouse_reverse(), -1);
   Settingsfile::keep_sound(false, errors);
-  EXPECT_EQ(file(),
-            "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n"
-            "invert_mouse = on\nsound = off\nsensitivity = 20\n");
+  EXPECT_EQ(file(), "invert_mouse = on\nthis is no setting\nsound = off\n");
+}
+
+// A write changes the line of its key and nothing else: comments, keys of another version, damage
+// and the order of the lines stay as the player left them.
+TEST_F(KeptSettings, AWriteChangesOnlyItsKeysLine) {
+  struct Case {
+    const char* before;
+    const char* after;  // once the mouse is turned (r)
+  } const cases[] = {
+      {"# mine\nvolume = 11\n\nsound = off\n", "# mine\nvolume = 11\n\nsound = off\ninvert_mouse = on\n"},
+      {"invert_mouse = off\n# invert_mouse = off\nsound = on",
+       "invert_mouse = on\n# invert_mouse = off\nsound = on"},
+      {"  invert_mouse =maybe\r\nsensitivity = 3\n", "invert_mouse = on\nsensitivity = 3\n"},
+      {"invert_mouse = off\ninvert_mouse = no\n", "invert_mouse = on\ninvert_mouse = on\n"},
+      {"", "invert_mouse = on\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    write(c.before);
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    Settingsfile::keep_mouse_reverse(true, errors);
+    EXPECT_EQ(file(), c.after);
+  }
+}
+
+// The file kept in a dotfile folder and linked into the settings folder: the file it leads to
+// changes and the link stays.
+TEST_F(KeptSettings, ALinkOfThePlayersIsFollowedAndStays) {
+  std::filesystem::create_directories(home + "/dotfiles");
+  std::filesystem::create_directories(home + "/drennik");
+  std::ofstream(home + "/dotfiles/drennik") << "# kept in git\nsound = off\n";
+  std::filesystem::create_symlink("../dotfiles/drennik", path);
+  std::ostringstream errors;
+  Settingsfile::start(0, errors);
+  EXPECT_TRUE(Config::start_silent());
+  Settingsfile::keep_sound(true, errors);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(playerfiles::bytes_of(home + "/dotfiles/drennik"), "# kept in git\nsound = on\n");
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {
@@ -229,12 +262,60 @@ TEST_F(KeptSettings, ARunPlayedBackWritesNothing) {
   EXPECT_EQ(errors.str(), "");
 }
 
-TEST_F(KeptSettings, AFileTooLargeToBeOursIsReadAsMissing) {
-  write("invert_mouse = on\n" + std::string(100000, '#') + "\n");
-  std::ostringstream errors;
-  Settingsfile::start(0, errors);
-  EXPECT_EQ(Config::mouse_reverse(), 1);
-  EXPECT_EQ(errors.str(), "");
+// A file that is there but cannot be read is the player's all the same: one line, the defaults,
+// and no key written over it.
+TEST_F(KeptSettings, AFileThatCannotBeReadIsToldAndNeverWrittenOver) {
+  const std::string big = "invert_mouse = on\n" + std::string(100000, '#') + "\n";
+  for (const playerfiles::Unreadable& kind : playerfiles::unreadable_files) {
+    SCOPED_TRACE(kind.name);
+    if (!playerfiles::make_unreadable(kind, path, big)) continue;
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    EXPECT_EQ(Config::mouse_reverse(), 1);
+    Settingsfile::keep_mouse_reverse(true, errors);
+    Settingsfile::keep_sound(false, errors);
+    EXPECT_EQ(errors.str(),
+              "drennik: " + path + " is left as it is (" + kind.why + "), settings are not kept\n");
+    playerfiles::expect_untouched(kind, path, big);
+  }
+}
+
+// Neither HOME nor the XDG folders name a folder: one line, and nothing is made anywhere.
+TEST(Settingsfile, WithoutAHomeNothingIsKept) {
+  char pattern[] = "/tmp/drennik_homeless_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(pattern), 0);
+  struct Case {
+    const char* home;
+    const char* data;
+    const char* told;
+  } const cases[] = {
+      {"", "",
+       "neither HOME nor XDG_CONFIG_HOME and XDG_DATA_HOME name a folder, so settings and best times are not "
+       "kept"},
+      {"relative/home", "",
+       "neither HOME nor XDG_CONFIG_HOME and XDG_DATA_HOME name a folder, so settings and best times are not "
+       "kept"},
+      {"", "/nowhere/data", "neither HOME nor XDG_CONFIG_HOME names a folder, so settings are not kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home);
+    playerfiles::Variable home("HOME", c.home);
+    playerfiles::Variable config("XDG_CONFIG_HOME", "");
+    playerfiles::Variable data("XDG_DATA_HOME", c.data);
+    Config::set_keeps_records(true);
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    Settingsfile::keep_mouse_reverse(true, errors);
+    EXPECT_EQ(errors.str(), std::string("drennik: ") + c.told + "\n");
+    EXPECT_EQ(Userfiles::config("settings"), "");
+  }
+  Config::set_mouse_reverse(false);
+  EXPECT_TRUE(std::filesystem::is_empty(pattern));
+  ASSERT_EQ(chdir(previous), 0);
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # best_times_test.sh: the real game clears a level flown out of by a held key and keeps its
 # time in the times file of a scratch XDG_DATA_HOME (or below HOME): the bytes, the line on the
-# level-cleared screen, a slower run that keeps the best, and a damaged file replaced with one line said.
+# level-cleared screen, a slower run that keeps the best, and a damaged file's bad lines said and dropped.
 set -uo pipefail
 
 e2e_binary=drennik e2e_name=times
@@ -70,14 +70,14 @@ quit
 cmp -s "$work/slower_before" "$run_dir/data/drennik/times" ||
   fail "slower: the file became [$(cat -A "$run_dir/data/drennik/times")]"
 
-# ---- a damaged file: one line, then it is replaced with this clear's time -----------------------
-# name | bytes of the file before
+# ---- a damaged file: a line for each bad line, which the rewrite with this clear's time leaves out --
+# name | the line said, after the file's name | bytes of the file before
 damaged_cases=(
-  "garbage|this is not a file of times"
-  "cut|$header"$'\n'"level_easy1 = 3"$'\n'"level_st"
+  "garbage|:1: line skipped: this is not a file of times|this is not a file of times"
+  "cut|:3: line skipped: level_st|$header"$'\n'"level_easy1 = 30"$'\n'"level_st"
 )
 for entry in "${damaged_cases[@]}"; do
-  IFS='|' read -r -d '' name bytes <<<"$entry"
+  IFS='|' read -r -d '' name told bytes <<<"$entry"
   bytes=${bytes%$'\n'}
   mkdir -p "$work/$name/data/drennik"
   printf '%s' "$bytes" >"$work/$name/data/drennik/times"
@@ -87,8 +87,7 @@ for entry in "${damaged_cases[@]}"; do
   quit
   [ -n "$(kept_ms "$run_dir/data/drennik/times")" ] ||
     fail "$name: the file became [$(cat -A "$run_dir/data/drennik/times")]"
-  [ "$(grep '^drennik: ' "$run_dir/err")" = \
-    "drennik: $run_dir/data/drennik/times holds no best times of this game; it is written anew" ] ||
+  [ "$(grep '^drennik: ' "$run_dir/err")" = "drennik: $run_dir/data/drennik/times$told" ] ||
     fail "$name: lines said: [$(grep '^drennik: ' "$run_dir/err")]"
 done
 

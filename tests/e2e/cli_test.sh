@@ -108,6 +108,21 @@ for entry in "${place_cases[@]}"; do
   grep -qxF "$want" "$work/err" || fail "$variable=[$value] HOME=$home: -help said [$(cat "$work/err")]"
 done
 
+# Neither HOME nor the XDG folders: nothing is kept, one line says so, and no folder is made, not in
+# the folder the game runs in nor below the root (a -sensitivity is written at the start otherwise).
+mkdir -p "$work/nohome"
+made_below_root() { ls -d /.config/drennik /.local/share/drennik 2>/dev/null; }
+root_before=$(made_below_root)
+(cd "$work/nohome" && env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy \
+  "$game" -noaudio -sensitivity 30 >out 2>err </dev/null)
+[ "$(sed -n 1p "$work/nohome/err")" = "drennik: neither HOME nor XDG_CONFIG_HOME and XDG_DATA_HOME name a folder, so settings and best times are not kept" ] ||
+  fail "no home: errors [$(cat "$work/nohome/err")]"
+[ "$(ls -A "$work/nohome" | tr '\n' ' ')" = "err out " ] || fail "no home: the folder holds [$(ls -A "$work/nohome")]"
+[ "$(made_below_root)" = "$root_before" ] || fail "no home: folders made below the root: [$(made_below_root)]"
+env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME "$game" -help >/dev/null 2>"$work/err"
+grep -qxF "Settings kept between runs ('r', 'v', -sensitivity): not kept (no home folder)" "$work/err" ||
+  fail "no home: -help said [$(cat "$work/err")]"
+
 # A demo that cannot be played back is refused after the banner, before any window opens.
 printf 'drennik demo 1\ngame 1.1\nlevel 1\n' >"$work/cut.demo"
 printf 'drennik demo 7\n' >"$work/newer.demo"

@@ -40,22 +40,23 @@ quit
 [ -z "$(our_errors)" ] || fail "fresh: unexpected lines [$(our_errors)]"
 [ "$(stat -c %a "$run_dir/config/drennik")" = 700 ] || fail "fresh: the folder is not the player's alone"
 
-# ---- a hand-written file with a damaged line: one line for it, the rest used ------------------
+# ---- a hand-written file with a damaged line: one line for it, the rest used; 'r' changes the
+# mouse's line and nothing else (the comment, the spacing, the damaged line stay) -------------------
 mkdir -p "$work/kept/config/drennik"
-printf 'invert_mouse = yes\nsensitivity=40\nsound = loud\n' >"$work/kept/config/drennik/settings"
+printf '# by hand\ninvert_mouse = yes\nsensitivity=40\nsound = loud\n' >"$work/kept/config/drennik/settings"
 launch kept drennik -dir "$src/data/"
 key r
-want="$header"$'\n''invert_mouse = off'$'\n''sound = on'$'\n''sensitivity = 40'$'\n'
+want='# by hand'$'\n''invert_mouse = off'$'\n''sensitivity=40'$'\n''sound = loud'$'\n'
 wait_for file_is "$want" || fail "kept: after 'r' the file was [$(cat -A "$settings" 2>&1)]"
 quit
-[ "$(our_errors)" = "drennik: $settings:3: line skipped: sound = loud" ] ||
+[ "$(our_errors)" = "drennik: $settings:4: line skipped: sound = loud" ] ||
   fail "kept: error lines were [$(our_errors)]"
 
 # ---- the command line's sensitivity wins over the file's and is kept at once --------------------
 mkdir -p "$work/line/config/drennik"
 printf 'sensitivity = 40\ninvert_mouse = on\n' >"$work/line/config/drennik/settings"
 launch line drennik -sensitivity 7.5 -dir "$src/data/"
-want="$header"$'\n''invert_mouse = on'$'\n''sound = on'$'\n''sensitivity = 7.5'$'\n'
+want='sensitivity = 7.5'$'\n''invert_mouse = on'$'\n'
 wait_for file_is "$want" || fail "line: the file was [$(cat -A "$settings" 2>&1)]"
 quit
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -79,5 +82,48 @@ class Scratch : public testing::Test {
   const char* name_;
   std::unique_ptr<Variable> pointed_;
 };
+
+// A player's file that is there and yet cannot be read, with the words the game gives for it.
+struct Unreadable {
+  const char* name;
+  const char* why;
+};
+inline const Unreadable unreadable_files[] = {
+    {"too large", "it is larger than 64 KiB"},
+    {"a folder", "it is not a regular file"},
+    {"mode 000", "it cannot be read"},
+};
+
+// Puts such a file at path, its folder made; the large one holds big. False, with a line saying so,
+// for the kind this user cannot make (root reads any file).
+inline bool make_unreadable(const Unreadable& kind, const std::string& path, const std::string& big) {
+  const std::string name = kind.name;
+  if (name == "mode 000" && ::geteuid() == 0) {
+    std::cout << "[  SKIPPED ] the mode 000 case: root reads any file" << std::endl;
+    return false;
+  }
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  if (name == "a folder") std::filesystem::create_directories(path);
+  if (name == "too large") std::ofstream(path, std::ios::binary) << big;
+  if (name == "mode 000") {
+    std::ofstream(path, std::ios::binary) << "sound = off\n";
+    ::chmod(path.c_str(), 0);
+  }
+  return true;
+}
+
+// What make_unreadable put at path is still there as it was.
+inline void expect_untouched(const Unreadable& kind, const std::string& path, const std::string& big) {
+  const std::string name = kind.name;
+  if (name == "too large") {
+    EXPECT_EQ(bytes_of(path), big);
+  } else if (name == "a folder") {
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+  } else {
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::none);
+  }
+}
 
 }  // namespace playerfiles
