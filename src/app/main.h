@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/config.h"
 #include "base/version.h"
 
 struct SDL_Surface;
@@ -18,8 +19,8 @@ class Demorun;
 struct Settings {
   enum Demo { NO_DEMO, RECORD, PLAYDEMO, TIMEDEMO };
 
-  int width = 800;
-  int height = 600;
+  int width = static_cast<int>(Config::default_width);
+  int height = static_cast<int>(Config::default_height);
   bool fullscreen = false;
   bool audio = true;
   std::string dir;

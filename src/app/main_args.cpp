@@ -11,9 +11,6 @@
 
 namespace {
 
-// The largest window side a player can ask for; 0 stands for the display's own size.
-constexpr std::uint32_t largest_side = 16384;
-
 enum class Side { good, not_a_number, too_large };
 
 // Reads a window side: whole decimal digits and nothing else (no sign, no blank, no unit), at most
@@ -25,8 +22,8 @@ Side read_side(const char* text, std::uint32_t& value) {
   for (const char* c = text; *c != '\0'; ++c) {
     if (*c < '0' || *c > '9') return Side::not_a_number;
     // Past the largest side the digits are still looked at, but no longer counted.
-    if (number <= largest_side) number = number * 10 + static_cast<std::uint32_t>(*c - '0');
-    too_large = too_large || number > largest_side;
+    if (number <= drennik::Config::largest_side) number = number * 10 + static_cast<std::uint32_t>(*c - '0');
+    too_large = too_large || number > drennik::Config::largest_side;
   }
   if (too_large) return Side::too_large;
   value = number;
@@ -66,8 +63,8 @@ void help() {
 namespace drennik {
 
 int read_command_line(int argc, char** argv, Settings& settings) {
-  std::uint32_t width = 800;
-  std::uint32_t height = 600;
+  std::uint32_t width = drennik::Config::default_width;
+  std::uint32_t height = drennik::Config::default_height;
   settings = Settings();
 
   const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";

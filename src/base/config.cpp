@@ -5,8 +5,8 @@ namespace drennik {
 
 namespace {
 bool mouse_reverse_ = false;
-unsigned dx_ = 800;
-unsigned dy_ = 600;
+unsigned dx_ = Config::default_width;
+unsigned dy_ = Config::default_height;
 bool record_ = false;
 double sensitivity_ = 20;
 bool start_silent_ = false;

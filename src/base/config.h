@@ -4,6 +4,13 @@
 namespace drennik {
 
 struct Config {
+  // The window the game opens when asked for no other size.
+  static constexpr unsigned default_width = 800;
+  static constexpr unsigned default_height = 600;
+  // The largest window side anything may ask for: the command line, a recorded run's window and its
+  // resizes. 0 stands for the display's own size.
+  static constexpr unsigned largest_side = 16384;
+
   // -1 while the vertical mouse direction is reversed, +1 otherwise.
   static int mouse_reverse();
   static void toggle_mouse_reverse();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/config.h"
 #include "base/keyvalue.h"
 #include "base/read_regular.h"
 
@@ -41,13 +42,15 @@ struct Eventform {
 const Range any_u16{0, 65535};
 const Range any_s16{-32768, 32767};
 const Range any_u8{0, 255};
+// A window side, as the command line takes it.
+const Range side{1, Config::largest_side};
 const Eventform event_forms[] = {
     {Demoevent::KEY_DOWN, 3, {{0, SDLK_LAST - 1}, any_u16, any_u16}},
     {Demoevent::KEY_UP, 3, {{0, SDLK_LAST - 1}, any_u16, any_u16}},
     {Demoevent::MOTION, 5, {any_u8, any_u16, any_u16, any_s16, any_s16}},
     {Demoevent::BUTTON_DOWN, 3, {{1, 255}, any_u16, any_u16}},
     {Demoevent::BUTTON_UP, 3, {{1, 255}, any_u16, any_u16}},
-    {Demoevent::RESIZE, 2, {{1, 16384}, {1, 16384}}},
+    {Demoevent::RESIZE, 2, {side, side}},
     {Demoevent::ACTIVE, 2, {{0, 1}, any_u8}},
     {Demoevent::EXPOSE, 0, {}},
     {Demoevent::QUIT, 0, {}},
@@ -218,7 +221,7 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   Field fields[] = {
       {"level", {1, 99}, {0, 0}, 1},
       {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
-      {"window", {1, 16384}, {0, 0}, 2},
+      {"window", side, {0, 0}, 2},
       {"invert", {0, 1}, {0, 0}, 1},
   };
   for (Field& field : fields) {

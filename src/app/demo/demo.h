@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+
 namespace drennik {
 
 // One SDL event, only the fields the game reads.
@@ -44,8 +46,8 @@ struct Demo {
   int level = 1;
   std::uint32_t seed = 0;
   // The window it was recorded in; a playback may show it in any.
-  int width = 800;
-  int height = 600;
+  int width = static_cast<int>(Config::default_width);
+  int height = static_cast<int>(Config::default_height);
   bool invert = false;
   // Thousandths of a degree the view turns for 100 pixels of mouse motion (20000: 5 pixels a degree).
   std::uint32_t sensitivity = 20000;
