@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/config.h"
+#include "base/playclock.h"
 #include "game/game.h"
 #include "support/game_level.h"
 #include "support/gl_fixture.h"
@@ -76,9 +77,13 @@ class DepthCue : public testing::Test {
     game = std::make_unique<Game>(sixth.get(), DIFFI_NORMAL);
     game->tick(1000);  // the new gauge's flash is over
     ASSERT_FALSE(game->get_energy().flashing());
+    // One instant of the clock of play for births and both frames: no spark fades between the two.
+    Playclock::drive(100000);
+    Playclock::frame();
     for (int i = 0; i < 6000; ++i) game->addparticle();
   }
   void TearDown() override {
+    Playclock::reset();
     game.reset();
     gametest::use_shipped_levels();
     std::system(("rm -rf " + dir).c_str());
