@@ -90,7 +90,7 @@ class DepthCue : public testing::Test {
   }
   // The probe at distance units south of the face, looking at it.
   void look_from(float distance) {
-    game->get_player()->set_pos(C3_tpl<float>(20, 20, 40 + distance));
+    game->get_player()->set_pos(C3_tpl<float>(20, 30, 40 + distance));
     game->get_player()->get_position().set_rotation(C3_tpl<float>(0, 0, 0));
   }
   std::string dir;
@@ -119,20 +119,20 @@ TEST_F(DepthCue, NearSparksAreAsBrightAsWithout) {
   EXPECT_NEAR(static_cast<double>(sum_cue) / static_cast<double>(sum_flat), 1.0, 0.01);
 }
 
-// From 40 and 70 units away the same face's sparks are dimmed, the farther the more, to about the
-// share of the way from 8 to 100 units still left; the black of the face and the blue of the open
+// From 20 and 35 units away the same face's sparks are dimmed, the farther the more, to about the
+// share of the way from 8 to 45 units still left; the black of the face and the blue of the open
 // cube above it are the same either way.
 TEST_F(DepthCue, FarSparksDimAndTheOutsideStaysBlue) {
   struct Case {
     float distance;
     float most, least;  // the brightest spark's share of its brightness without the cue
   };
-  const Case cases[] = {{40, 0.75f, 0.55f}, {70, 0.45f, 0.25f}};
+  const Case cases[] = {{20, 0.72f, 0.5f}, {35, 0.32f, 0.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     look_from(c.distance);
     const Frame cue = drawn(*game, true), flat = drawn(*game, false);
-    // The face's upper edge (y = 40) lies 20 units above the eye: the rows over it show the open cube.
+    // The face's upper edge (y = 40) lies 10 units above the eye: the rows over it show the open cube.
     const int sky_rows = 60;
     const Rgb sky = flat[(sky_rows / 2) * testgl::width + testgl::width / 2];
     EXPECT_GT(sky.b, 100) << "the clear colour is blue";
