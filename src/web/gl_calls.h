@@ -23,8 +23,6 @@
   X(void, glTexEnvf, (GLenum target, GLenum name, GLfloat param), (target, name, param))          \
   X(void, glBlendFunc, (GLenum source, GLenum destination), (source, destination))                \
   X(void, glDepthFunc, (GLenum func), (func))                                                     \
-  X(void, glCullFace, (GLenum mode), (mode))                                                      \
-  X(void, glFrontFace, (GLenum mode), (mode))                                                     \
   X(void, glFogf, (GLenum name, GLfloat param), (name, param))                                    \
   X(void, glFogi, (GLenum name, GLint param), (name, param))                                      \
   X(void, glFogfv, (GLenum name, const GLfloat* params), (name, params))                          \
@@ -32,7 +30,6 @@
   X(void, glPointSize, (GLfloat size), (size))                                                    \
   X(void, glFlush, (), ())                                                                        \
   X(void, glFinish, (), ())                                                                       \
-  X(void, glLoadMatrixf, (const GLfloat* m), (m))                                                 \
   X(void, glOrtho, (GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f),      \
     (l, r, b, t, n, f))                                                                           \
   X(void, glFrustum, (GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f),    \
@@ -45,6 +42,9 @@
 
 // Calls the layer answers itself: recorded into lists, kept as state, or turned into vertices.
 #define WEB_GL_OWN_CALLS(X)                                                                           \
+  X(void, glFrontFace, (GLenum mode), (mode))                                                         \
+  X(void, glCullFace, (GLenum mode), (mode))                                                          \
+  X(void, glLoadMatrixf, (const GLfloat* m), (m))                                                     \
   X(void, glTexParameteri, (GLenum target, GLenum name, GLint param), (target, name, param))          \
   X(void, glPixelStorei, (GLenum name, GLint param), (name, param))                                   \
   X(void, glBindTexture, (GLenum target, GLuint texture), (target, texture))                          \

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,11 +55,17 @@ struct Command {
   float args[4];   // colour, normal, texture coordinate, translation, scale, rotation
   unsigned first;  // the primitive's vertices in the list
   unsigned count;
+  // A lit primitive's factors per vertex (see emit_lit) are good for this modelview's linear part and
+  // this state of the lights; 0: none kept.
+  unsigned lit_version = 0;
+  float lit_linear[9] = {};
 };
 
 struct List {
   std::vector<Command> commands;
   std::vector<Vertex> vertices;
+  // Three per vertex: what a colour material of 1 is lit to there (see lit_by).
+  std::vector<float> lit;
   // The attributes the list sets itself, so far: its later vertices carry their own.
   bool sets_normal = false;
   bool sets_color = false;
@@ -112,9 +119,13 @@ struct State {
   float texcoord[2] = {0, 0};
 
   GLenum matrix_mode = GL_MODELVIEW;
-  bool modelview_known = false;
-  float modelview[16];
+  // The modelview is the layer's own (the emulation's stays the identity: it gets eye-space vertices).
+  float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<std::array<float, 16>> modelview_stack;
+  bool normal_known = false;
   float normal_matrix[9];  // the inverse of the modelview's upper 3 x 3, rows for the normals
+  // Changes whenever the lights or the material may have: lit lists remember what they were lit by.
+  unsigned light_version = 1;
 
   bool lighting = false;
   bool color_material = false;
@@ -141,6 +152,11 @@ struct State {
   std::vector<Eyevertex> batch;
   std::vector<Eyevertex> lit;  // one primitive's vertices, before they are put in order
   unsigned draw_calls = 0;
+  GLenum cull_face = GL_BACK;
+  GLenum front_face = GL_CCW;
+  // Whether the projection is a plain perspective one (read from the emulation when needed; forgotten
+  // at each change of matrix mode, which any change of the projection comes after).
+  int perspective = -1;  // -1 not known yet
 
   struct Saved {
     GLbitfield mask;
@@ -189,9 +205,6 @@ void record(Op op, GLenum value = 0, float a = 0, float b = 0, float c = 0, floa
 void draw_batch() {
   State& s = state();
   if (s.batch.empty()) return;
-  if (s.matrix_mode != GL_MODELVIEW) glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   const Eyevertex* first = s.batch.data();
@@ -206,8 +219,6 @@ void draw_batch() {
   if (s.texturing()) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
-  glPopMatrix();
-  if (s.matrix_mode != GL_MODELVIEW) glMatrixMode(s.matrix_mode);
   s.batch.clear();
 }
 
@@ -225,15 +236,22 @@ void invert3(const float* m, float* out) {
   out[6] = co_c * k, out[7] = (b * g - a * h) * k, out[8] = (a * e - b * d) * k;
 }
 
-void know_modelview() {
+void know_normals() {
   State& s = state();
-  if (s.modelview_known) return;
-  glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+  if (s.normal_known) return;
   invert3(s.modelview, s.normal_matrix);
-  s.modelview_known = true;
+  s.normal_known = true;
 }
 
-void forget_modelview() { state().modelview_known = false; }
+// m = m * b, both column-major.
+void multiply(float* m, const float* b) {
+  float r[16];
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < 4; ++k)
+      r[c * 4 + k] =
+          m[k] * b[c * 4] + m[4 + k] * b[c * 4 + 1] + m[8 + k] * b[c * 4 + 2] + m[12 + k] * b[c * 4 + 3];
+  std::copy(r, r + 16, m);
+}
 
 std::uint8_t to_byte(float v) {
   v = std::min(1.0f, std::max(0.0f, v));
@@ -338,6 +356,41 @@ void in_order(GLenum mode, unsigned count, Emit emit) {
 }
 
 // Vertices already in separate triangles, lines or points, lit and queued.
+// Back faces culled here rather than by WebGL, so that they are never sent: as GL culls them, for the
+// perspective the game draws in, where a triangle faces away when its eye-space normal (counter-
+// clockwise front) points away from the eye at the origin.
+bool culls_back_faces() {
+  State& s = state();
+  if (!s.caps[cap_index(GL_CULL_FACE)] || s.cull_face != GL_BACK || s.front_face != GL_CCW) return false;
+  if (s.perspective < 0) {
+    float p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    s.perspective = p[3] == 0 && p[7] == 0 && p[11] < 0 && p[15] == 0 && p[0] > 0 && p[5] > 0 ? 1 : 0;
+  }
+  return s.perspective == 1;
+}
+
+void drop_back_faces(std::size_t start) {
+  State& s = state();
+  if (s.batch_kind != GL_TRIANGLES || !culls_back_faces()) return;
+  std::size_t kept = start;
+  for (std::size_t i = start; i + 2 < s.batch.size(); i += 3) {
+    const float* a = s.batch[i].position;
+    const float* b = s.batch[i + 1].position;
+    const float* c = s.batch[i + 2].position;
+    const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (n[0] * a[0] + n[1] * a[1] + n[2] * a[2] >= 0) continue;
+    if (kept != i)
+      std::copy(s.batch.begin() + static_cast<std::ptrdiff_t>(i),
+                s.batch.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                s.batch.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += 3;
+  }
+  s.batch.resize(kept);
+}
+
 void emit(GLenum kind, const Vertex* vertices, unsigned count) {
   State& s = state();
   if (count == 0) return;
@@ -345,10 +398,78 @@ void emit(GLenum kind, const Vertex* vertices, unsigned count) {
     draw_batch();
     s.batch_kind = kind;
   }
-  know_modelview();
+  know_normals();
   const std::size_t start = s.batch.size();
   s.batch.resize(start + count);
   for (unsigned i = 0; i < count; ++i) eye_vertex(vertices[i], s.batch[start + i]);
+  drop_back_faces(start);
+}
+
+// With a colour material and only lights at infinity, a vertex's lit colour is the material's
+// emission plus its colour times a factor that depends on the normal alone: the model ambient plus,
+// per light, its ambient and its diffuse times the normal's facing. A list drawn again and again under
+// the same rotation and scale (a particle at each place) keeps its factors and skips the lighting.
+bool lit_by_factors() {
+  State& s = state();
+  if (!s.lighting || !s.color_material) return false;
+  for (const Light& l : s.lights)
+    if (l.on && l.position[3] != 0) return false;
+  return true;
+}
+
+void factors(const float* n, float* out) {
+  State& s = state();
+  const float* r = s.normal_matrix;
+  const float e[3] = {n[0] * r[0] + n[1] * r[3] + n[2] * r[6], n[0] * r[1] + n[1] * r[4] + n[2] * r[7],
+                      n[0] * r[2] + n[1] * r[5] + n[2] * r[8]};
+  for (int k = 0; k < 3; ++k) out[k] = s.model_ambient[k];
+  for (const Light& l : s.lights) {
+    if (!l.on) continue;
+    const float* p = l.position;
+    const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const float facing = length > 0 ? (e[0] * p[0] + e[1] * p[1] + e[2] * p[2]) / length : 0;
+    const float lit = std::max(0.0f, facing);
+    for (int k = 0; k < 3; ++k) out[k] += l.ambient[k] + lit * l.diffuse[k];
+  }
+}
+
+// A list's primitive, lit by its kept factors (made anew when the rotation, scale or lights changed).
+bool emit_lit(Command& c, List& list) {
+  State& s = state();
+  const Vertex* vertices = list.vertices.data() + c.first;
+  for (unsigned i = 0; i < c.count; ++i)
+    if (!vertices[i].own_normal) return false;
+  know_normals();
+  const float* m = s.modelview;
+  const float linear[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+  if (list.lit.size() < list.vertices.size() * 3) list.lit.resize(list.vertices.size() * 3);
+  float* lit = list.lit.data() + static_cast<std::size_t>(c.first) * 3;
+  if (c.lit_version != s.light_version || !std::equal(linear, linear + 9, c.lit_linear)) {
+    for (unsigned i = 0; i < c.count; ++i) factors(vertices[i].normal, lit + i * 3);
+    std::copy(linear, linear + 9, c.lit_linear);
+    c.lit_version = s.light_version;
+  }
+  if (s.batch_kind != c.value || s.batch.size() + c.count > batch_vertices) {
+    draw_batch();
+    s.batch_kind = c.value;
+  }
+  const std::size_t start = s.batch.size();
+  s.batch.resize(start + c.count);
+  const float* emission = s.material_emission;
+  for (unsigned i = 0; i < c.count; ++i) {
+    const Vertex& v = vertices[i];
+    Eyevertex& out = s.batch[start + i];
+    const float* p = v.position;
+    for (int k = 0; k < 3; ++k) out.position[k] = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
+    const float* t = v.own_texcoord ? v.texcoord : s.texcoord;
+    out.texcoord[0] = t[0], out.texcoord[1] = t[1];
+    const float* color = v.own_color ? v.color : s.color;
+    const float* f = lit + i * 3;
+    for (int k = 0; k < 3; ++k) out.color[k] = to_byte(emission[k] + color[k] * f[k]);
+    out.color[3] = to_byte(color[3]);
+  }
+  drop_back_faces(start);
+  return true;
 }
 
 void emit_primitive(GLenum mode, const std::vector<Vertex>& vertices, std::vector<Vertex>& ordered) {
@@ -403,6 +524,7 @@ void enable(GLenum cap, bool on) {
   // Lighting is the layer's own: the emulation only ever sees lit colours.
   if (lighting_cap(cap)) {
     set_cap(cap, on);
+    ++s.light_version;
     return;
   }
   draw_batch();
@@ -413,23 +535,94 @@ void enable(GLenum cap, bool on) {
     glDisable(cap);
 }
 
-// A matrix call on the modelview leaves the batch alone (it holds eye-space vertices); on the
-// projection it must wait for the batch, which was meant for the projection as it was.
-void before_matrix() {
+// The modelview's calls stay in the layer and leave the batch alone (it holds eye-space vertices);
+// the projection's go to the emulation once the batch, meant for the projection as it was, is drawn.
+enum class Matrixop { push, pop, identity, translate, scale, rotate, multiply };
+
+void matrix(Matrixop op, const float* a) {
   State& s = state();
-  if (s.matrix_mode == GL_MODELVIEW)
-    forget_modelview();
-  else
+  if (s.matrix_mode != GL_MODELVIEW) {
     draw_batch();
+    switch (op) {
+      case Matrixop::push:
+        return glPushMatrix();
+      case Matrixop::pop:
+        return glPopMatrix();
+      case Matrixop::identity:
+        return glLoadIdentity();
+      case Matrixop::translate:
+        return glTranslatef(a[0], a[1], a[2]);
+      case Matrixop::scale:
+        return glScalef(a[0], a[1], a[2]);
+      case Matrixop::rotate:
+        return glRotatef(a[0], a[1], a[2], a[3]);
+      case Matrixop::multiply:
+        return glMultMatrixf(a);
+    }
+  }
+  s.normal_known = false;
+  float* m = s.modelview;
+  switch (op) {
+    case Matrixop::push: {
+      std::array<float, 16> saved;
+      std::copy(m, m + 16, saved.begin());
+      s.modelview_stack.push_back(saved);
+      break;
+    }
+    case Matrixop::pop:
+      if (s.modelview_stack.empty()) return;
+      std::copy(s.modelview_stack.back().begin(), s.modelview_stack.back().end(), m);
+      s.modelview_stack.pop_back();
+      break;
+    case Matrixop::identity:
+      for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+      break;
+    case Matrixop::translate:
+      for (int k = 0; k < 4; ++k) m[12 + k] += m[k] * a[0] + m[4 + k] * a[1] + m[8 + k] * a[2];
+      break;
+    case Matrixop::scale:
+      for (int k = 0; k < 4; ++k) m[k] *= a[0], m[4 + k] *= a[1], m[8 + k] *= a[2];
+      break;
+    case Matrixop::rotate: {
+      // As glRotate: about the unit axis, in degrees.
+      float x = a[1], y = a[2], z = a[3];
+      const float length = std::sqrt(x * x + y * y + z * z);
+      if (length == 0) return;
+      x /= length, y /= length, z /= length;
+      const float radians = a[0] * 3.14159265358979f / 180.0f;
+      const float c = std::cos(radians), sn = std::sin(radians), t = 1 - c;
+      const float r[16] = {t * x * x + c,
+                           t * x * y + sn * z,
+                           t * x * z - sn * y,
+                           0,
+                           t * x * y - sn * z,
+                           t * y * y + c,
+                           t * y * z + sn * x,
+                           0,
+                           t * x * z + sn * y,
+                           t * y * z - sn * x,
+                           t * z * z + c,
+                           0,
+                           0,
+                           0,
+                           0,
+                           1};
+      multiply(m, r);
+      break;
+    }
+    case Matrixop::multiply:
+      multiply(m, a);
+      break;
+  }
 }
 
 void replay(GLuint name, int depth);
 
-void run(const Command& c, const List& list, int depth) {
+void run(Command& c, List& list, int depth) {
   State& s = state();
   switch (c.op) {
     case Op::primitive:
-      emit(c.value, list.vertices.data() + c.first, c.count);
+      if (!lit_by_factors() || !emit_lit(c, list)) emit(c.value, list.vertices.data() + c.first, c.count);
       break;
     case Op::enable:
     case Op::disable:
@@ -445,28 +638,22 @@ void run(const Command& c, const List& list, int depth) {
       s.texcoord[0] = c.args[0], s.texcoord[1] = c.args[1];
       break;
     case Op::translate:
-      before_matrix();
-      glTranslatef(c.args[0], c.args[1], c.args[2]);
+      matrix(Matrixop::translate, c.args);
       break;
     case Op::scale:
-      before_matrix();
-      glScalef(c.args[0], c.args[1], c.args[2]);
+      matrix(Matrixop::scale, c.args);
       break;
     case Op::rotate:
-      before_matrix();
-      glRotatef(c.args[0], c.args[1], c.args[2], c.args[3]);
+      matrix(Matrixop::rotate, c.args);
       break;
     case Op::push:
-      before_matrix();
-      glPushMatrix();
+      matrix(Matrixop::push, nullptr);
       break;
     case Op::pop:
-      before_matrix();
-      glPopMatrix();
+      matrix(Matrixop::pop, nullptr);
       break;
     case Op::identity:
-      before_matrix();
-      glLoadIdentity();
+      matrix(Matrixop::identity, nullptr);
       break;
     case Op::call:
       replay(c.value, depth + 1);
@@ -483,8 +670,8 @@ void replay(GLuint name, int depth) {
   // A list called while another is made is kept there as the call, not as its contents.
   const GLuint compiling = s.compiling;
   s.compiling = 0;
-  const List& list = s.lists[name];
-  for (const Command& c : list.commands) run(c, list, depth);
+  List& list = s.lists[name];
+  for (Command& c : list.commands) run(c, list, depth);
   s.compiling = compiling;
 }
 
@@ -611,6 +798,18 @@ void web_glAlphaFunc(GLenum func, GLclampf ref) {
   glAlphaFunc(func, ref);
 }
 
+void web_glCullFace(GLenum mode) {
+  draw_batch();
+  state().cull_face = mode;
+  glCullFace(mode);
+}
+
+void web_glFrontFace(GLenum mode) {
+  draw_batch();
+  state().front_face = mode;
+  glFrontFace(mode);
+}
+
 // WebGL knows none of the game's hints (they are only hints), and its colours are always smooth.
 void web_glHint(GLenum, GLenum) {}
 void web_glShadeModel(GLenum) {}
@@ -677,55 +876,52 @@ void web_glMatrixMode(GLenum mode) {
   State& s = state();
   draw_batch();
   s.matrix_mode = mode;
+  s.perspective = -1;
   glMatrixMode(mode);
 }
 
 void web_glLoadIdentity() {
   record(Op::identity);
-  if (!state().executing) return;
-  before_matrix();
-  glLoadIdentity();
+  if (state().executing) matrix(Matrixop::identity, nullptr);
 }
 
 void web_glPushMatrix() {
   record(Op::push);
-  if (!state().executing) return;
-  before_matrix();
-  glPushMatrix();
+  if (state().executing) matrix(Matrixop::push, nullptr);
 }
 
 void web_glPopMatrix() {
   record(Op::pop);
-  if (!state().executing) return;
-  before_matrix();
-  glPopMatrix();
+  if (state().executing) matrix(Matrixop::pop, nullptr);
 }
 
 void web_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
   record(Op::translate, 0, x, y, z);
-  if (!state().executing) return;
-  before_matrix();
-  glTranslatef(x, y, z);
+  const float a[3] = {x, y, z};
+  if (state().executing) matrix(Matrixop::translate, a);
 }
 
 void web_glScalef(GLfloat x, GLfloat y, GLfloat z) {
   record(Op::scale, 0, x, y, z);
-  if (!state().executing) return;
-  before_matrix();
-  glScalef(x, y, z);
+  const float a[3] = {x, y, z};
+  if (state().executing) matrix(Matrixop::scale, a);
 }
 
 void web_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   record(Op::rotate, 0, angle, x, y, z);
-  if (!state().executing) return;
-  before_matrix();
-  glRotatef(angle, x, y, z);
+  const float a[4] = {angle, x, y, z};
+  if (state().executing) matrix(Matrixop::rotate, a);
 }
 
 void web_glMultMatrixf(const GLfloat* m) {
   if (recording()) warn_once("glMultMatrixf");
-  before_matrix();
-  glMultMatrixf(m);
+  matrix(Matrixop::multiply, m);
+}
+
+void web_glLoadMatrixf(const GLfloat* m) {
+  if (recording()) warn_once("glLoadMatrixf");
+  matrix(Matrixop::identity, nullptr);
+  matrix(Matrixop::multiply, m);
 }
 
 void web_glEnable(GLenum cap) { enable(cap, true); }
@@ -744,6 +940,7 @@ void web_glLightfv(GLenum light_name, GLenum name, const GLfloat* params) {
   if (light_name < GL_LIGHT0 || light_name >= GL_LIGHT0 + 8) return;
   State& s = state();
   draw_batch();
+  ++s.light_version;
   Light& l = s.lights[light_name - GL_LIGHT0];
   switch (name) {
     case GL_AMBIENT:
@@ -753,7 +950,6 @@ void web_glLightfv(GLenum light_name, GLenum name, const GLfloat* params) {
       std::copy(params, params + 4, l.diffuse);
       break;
     case GL_POSITION: {
-      know_modelview();
       const float* m = s.modelview;
       for (int k = 0; k < 4; ++k)
         l.position[k] =
@@ -770,6 +966,7 @@ void web_glLightf(GLenum, GLenum, GLfloat) { warn_once("glLightf"); }
 void web_glMaterialfv(GLenum, GLenum name, const GLfloat* params) {
   State& s = state();
   draw_batch();
+  ++s.light_version;
   if (name == GL_AMBIENT || name == GL_AMBIENT_AND_DIFFUSE) std::copy(params, params + 4, s.material_ambient);
   if (name == GL_DIFFUSE || name == GL_AMBIENT_AND_DIFFUSE) std::copy(params, params + 4, s.material_diffuse);
   if (name == GL_EMISSION) std::copy(params, params + 4, s.material_emission);
@@ -778,6 +975,7 @@ void web_glMaterialfv(GLenum, GLenum name, const GLfloat* params) {
 void web_glLightModelfv(GLenum name, const GLfloat* params) {
   State& s = state();
   draw_batch();
+  ++s.light_version;
   if (name == GL_LIGHT_MODEL_AMBIENT) std::copy(params, params + 4, s.model_ambient);
 }
 
@@ -785,6 +983,10 @@ void web_glGetFloatv(GLenum name, GLfloat* params) {
   State& s = state();
   if (name == GL_CURRENT_COLOR) {
     std::copy(s.color, s.color + 4, params);
+    return;
+  }
+  if (name == GL_MODELVIEW_MATRIX) {
+    std::copy(s.modelview, s.modelview + 16, params);
     return;
   }
   draw_batch();
@@ -820,6 +1022,7 @@ void glNewList(GLuint name, GLenum mode) {
   if (name == 0 || name >= s.lists.size() || s.compiling != 0) return;
   s.lists[name].commands.clear();
   s.lists[name].vertices.clear();
+  s.lists[name].lit.clear();
   s.lists[name].sets_normal = s.lists[name].sets_color = s.lists[name].sets_texcoord = false;
   s.compiling = name;
   s.executing = mode == GL_COMPILE_AND_EXECUTE;
@@ -856,6 +1059,7 @@ void glDeleteLists(GLuint name, GLsizei range) {
     if (n == 0 || n >= s.lists.size()) continue;
     std::vector<Command>().swap(s.lists[n].commands);
     std::vector<Vertex>().swap(s.lists[n].vertices);
+    std::vector<float>().swap(s.lists[n].lit);
   }
 }
 
