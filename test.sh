@@ -7,6 +7,7 @@
 #   ./test.sh --web       builds the browser's version into build-web/, serves it on a local port and plays
 #                         every shipped demo in headless Chromium to its recorded end, then drives the page
 #                         as a player would (mouse, pause, window size, full screen, F10, kept settings)
+#   ./test.sh --web-bench the browser's figures (frames a second, -timedemo, its frame beside the desktop's)
 #   ./test.sh --compat    the whole suite again, the same build run on SDL 1.2 over SDL 2 (Debian's
 #                         libsdl1.2-compat, unpacked into build/sdl12-compat, not installed)
 set -euo pipefail
@@ -16,7 +17,12 @@ mode="${1:-}"
 deps_args=("$mode")
 [ "$mode" = "--soak" ] && deps_args=(--sanitize)
 [ "$mode" = "--compat" ] && deps_args=(--compat build/sdl12-compat)
+[ "$mode" = "--web-bench" ] && deps_args=(--web)
 ./tools/deps.sh "${deps_args[@]}"
+
+if [ "$mode" = "--web-bench" ]; then
+  exec tools/web/bench.sh
+fi
 
 if [ "$mode" = "--web" ]; then
   tools/web/build.sh
@@ -40,7 +46,7 @@ case "$mode" in
   --sanitize|--soak) build=build-sanitize; cmake_args+=(-DDRENNIK_SANITIZE=ON -DDRENNIK_BENCH=OFF) ;;
   --bench) cmake_args=(-DCMAKE_BUILD_TYPE=Release) ; build=build-bench ;;
   ""|--compat) ;;
-  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench|--compat|--web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize|--soak [seconds]|--bench|--compat|--web|--web-bench]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null

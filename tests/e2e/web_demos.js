@@ -1,5 +1,6 @@
 // web_demos.js: every shipped demo played in the page by headless Chromium, each to its recorded end.
-//   node tests/e2e/web_demos.js URL DEMO...   (NODE_PATH holds playwright-core; CHROMIUM the browser)
+//   node tests/e2e/web_demos.js URL DEMO...   (NODE_PATH holds playwright-core; CHROMIUM the browser;
+//   WEB_DEMO_SERIAL=1 plays them one after the other)
 // The page runs "-timedemo demos/NAME"; a run passes when the game ends with status 0 and its last
 // line is the demo file's own "end ..." line. Prints each demo's speed line; exits 1 on any failure.
 "use strict";
@@ -44,8 +45,13 @@ async function play(browser, demo) {
     executablePath: chromium_path,
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
   });
-  // Played side by side: each page is its own renderer, and the runs do not depend on speed.
-  const results = await Promise.all(demos.map((demo) => play(browser, demo)));
+  // Played side by side: each page is its own renderer, and the runs do not depend on speed. With
+  // WEB_DEMO_SERIAL=1 one after the other, for speed figures.
+  let results = [];
+  if (process.env.WEB_DEMO_SERIAL === "1")
+    for (const demo of demos) results.push(await play(browser, demo));
+  else
+    results = await Promise.all(demos.map((demo) => play(browser, demo)));
   await browser.close();
   const failed = results.filter((ok) => !ok).length;
   console.log(failed === 0 ? `all ${demos.length} demos ended as recorded in the browser`

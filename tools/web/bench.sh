@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# bench.sh: the browser's figures: builds the bench page (bench/web) into build-web-bench/, plays it in
+# headless Chromium (software WebGL, 800 x 600), plays every demo there with -timedemo one after the
+# other, and puts the browser's frame of level 3 after 20 s beside the desktop's frame of the same scene
+# (build/bench/drennik_frame) in build-web-bench/side_by_side.png, with their mean brightness.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+echo "load: $(uptime)"
+emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DDRENNIK_WEB_OUT="$PWD/build-web" \
+  -DDRENNIK_WEB_BENCH_OUT="$PWD/build-web-bench" >/dev/null
+cmake --build build-emscripten -j "$(nproc)" --target drennik drennik-bench >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target drennik_frame >/dev/null
+
+export NODE_PATH="$PWD/build-webdriver/node_modules"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null' EXIT
+serve() {
+  local log
+  log=$(mktemp)
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" >"$log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do grep -q 'port' "$log" && break; sleep 0.1; done
+  sed -n 's/.*port \([0-9]*\).*/http:\/\/127.0.0.1:\1\/index.html/p' "$log" | head -1
+}
+bench_url=$(serve build-web-bench)
+game_url=$(serve build-web)
+node bench/web/run.js "$bench_url" build-web-bench/browser_level3.png
+WEB_DEMO_SERIAL=1 node tests/e2e/web_demos.js "$game_url" demos/*.demo
+
+run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; fi; }
+run build/bench/drennik_frame build-web-bench/desktop_level3.bmp data/ >/dev/null
+convert build-web-bench/desktop_level3.bmp build-web-bench/desktop_level3.png
+for side in browser desktop; do
+  echo "$side level 3 after 20 s: mean brightness $(convert "build-web-bench/${side}_level3.png" -colorspace gray \
+    -format '%[fx:mean*255]' info:) of 255"
+done
+echo "pixels differing by more than 3 %: $(compare -metric AE -fuzz 3% build-web-bench/browser_level3.png \
+  build-web-bench/desktop_level3.png null: 2>&1) of 480000"
+convert build-web-bench/browser_level3.png build-web-bench/desktop_level3.png -bordercolor 'rgb(128,128,128)' \
+  -border 2 +append build-web-bench/side_by_side.png
+echo "side by side (browser left, desktop right): build-web-bench/side_by_side.png"
+echo "load: $(uptime)"
