@@ -49,9 +49,11 @@ void set_up(Bench& b) {
 void report(const Bench& b) {
   const double seconds = (emscripten_get_now() - b.started) / 1000.0;
   const bool crowd = b.stage == CROWD_SHOWN || b.stage == CROWD_FAST;
-  std::printf("bench %s level %d %s: %.1f fps (%d frames in %.2f s; %.1f ms a frame in the pass), %zu particles, %zu in view\n",
-              crowd ? "crowd" : "play", b.level, fast(b.stage) ? "finished" : "shown", b.frames / seconds,
-              b.frames, seconds, b.drawing_ms / b.frames, b.play.game->get_particles().size(), b.seen);
+  std::printf(
+      "bench %s level %d %s: %.1f fps (%d frames in %.2f s; %.1f ms a frame in the pass), %zu particles, %zu "
+      "in view\n",
+      crowd ? "crowd" : "play", b.level, fast(b.stage) ? "finished" : "shown", b.frames / seconds, b.frames,
+      seconds, b.drawing_ms / b.frames, b.play.game->get_particles().size(), b.seen);
 }
 
 void next(Bench& b) {
