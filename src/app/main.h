@@ -58,6 +58,9 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level);
 bool setmode(int w, int h, bool fullscreen);
 // Records the display's size for setmode's sizes of 0 (SDL_main reads it before the first mode).
 void display_size(int w, int h);
+// Whether setmode from now on asks SDL for buffer swaps that wait for the display's refresh (off until
+// asked: the benchmarks and the tests draw unpaced).
+void pace_by_display(bool paced);
 // Draws one line of text and shows it; on a machine too slow for that, asks the player. False to quit.
 bool testspeed();
 // The slow-system screen, until the player answers: false for Escape or a closed window.

@@ -34,6 +34,9 @@ namespace {
 constexpr unsigned unhandled_keys_for_help = 5;
 // The help stays up as long as its frames last at 60 frames a second, however fast the machine draws.
 constexpr Uint32 help_ms = Tweak::helptime_i() * 1000 / 60;
+// A paused game looks for events this often, and sees to the sound at least this often.
+constexpr Uint32 idle_look_ms = 10;
+constexpr Uint32 idle_wait_ms = 250;
 
 }  // namespace
 
@@ -43,9 +46,28 @@ Mainloop::Mainloop(std::unique_ptr<Game> first)
 Mainloop::~Mainloop() = default;
 
 int Mainloop::run() {
-  while (pass()) {
+  for (;;) {
+    // Paused (iconified too: that pauses), the picture stands still: nothing is drawn until an
+    // event may change it. Now and then the sound is looked after all the same.
+    if (idle() && !event_within(idle_wait_ms)) {
+      Audio::tick();
+      continue;
+    }
+    if (!pass()) break;
   }
   return end();
+}
+
+bool Mainloop::idle() const { return pause_.on() && !(demo_ && demo_->playing()); }
+
+// SDL 1.2 has no wait with a time limit; a short sleep between looks costs next to nothing.
+bool Mainloop::event_within(Uint32 ms) {
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    if (Signals::stop_asked() != 0 || SDL_PollEvent(nullptr) != 0) return true;
+    if (SDL_GetTicks() - start >= ms) return false;
+    SDL_Delay(idle_look_ms);
+  }
 }
 
 int Mainloop::end() { return demo_ ? demo_->end(game_.get()) : 0; }

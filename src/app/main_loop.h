@@ -18,7 +18,8 @@ class Mainloop {
   explicit Mainloop(std::unique_ptr<Game> first);
   ~Mainloop();
 
-  // Passes until the player quits; the main routine's status: 0, or what a recorded run's end says.
+  // Passes until the player quits, waiting for events instead while the game is paused; the main
+  // routine's status: 0, or what a recorded run's end says.
   int run();
   // The status once the passes are over: 0, or what a recorded run's end says.
   int end();
@@ -48,6 +49,10 @@ class Mainloop {
  private:
   // The next real event to handle; false once the queue is empty.
   bool next_event(SDL_Event& event);
+  // Paused in a game played live: passes wait for events.
+  bool idle() const;
+  // Whether an event (or a signal to end) comes within ms; it stays in the queue.
+  bool event_within(Uint32 ms);
   void key(SDLKey symbol);
   void new_game();
   // A new level is current: its start and its time are still to come.

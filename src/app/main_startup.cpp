@@ -41,12 +41,16 @@ namespace {
 // The display's size; 0 while unknown, and setmode then hands SDL the 0 itself.
 int display_w = 0;
 int display_h = 0;
+// Whether the next modes ask for frames paced by the display's refresh.
+bool paced_by_display = false;
 
 // Each step of the start-up says itself on a line of its own, so the search lines below
 // "Loading audio: " start their lines too.
 void progress(const char* text) { std::cout << text << std::endl; }
 
 }  // namespace
+
+void pace_by_display(bool paced) { paced_by_display = paced; }
 
 void display_size(int w, int h) {
   display_w = w;
@@ -60,6 +64,8 @@ bool setmode(int w, int h, bool fullscreen) {
   if (h == 0) h = display_h;
   Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
   if (fullscreen) flags |= SDL_FULLSCREEN;
+  // Asked before the mode is set, as SDL 1.2 reads it there; a driver without it draws unpaced.
+  SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, paced_by_display ? 1 : 0);
   screen = SDL_SetVideoMode(w, h, 0, flags);
   if (!screen) {
     std::cerr << "SDL_SetVideoMode error " << w << "x" << h << " " << (fullscreen ? 1 : 0) << "  "
@@ -235,6 +241,9 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   }
   std::atexit(SDL_Quit);
 
+  // Frames nobody sees cost a core: a game played waits for the display's refresh. A timed playback
+  // measures how fast frames can be drawn, so it never waits.
+  pace_by_display(settings.demo != Settings::TIMEDEMO);
   // Before the first mode is set SDL reports the display's own mode; afterwards, the window's.
   if (const SDL_VideoInfo* display = SDL_GetVideoInfo()) display_size(display->current_w, display->current_h);
   if (!setmode(settings.width, settings.height, settings.fullscreen)) {
