@@ -169,4 +169,54 @@ TEST(SparksInView, NorthFigureIsTheViewAlongMinusZFromTheStart) {
   EXPECT_FLOAT_EQ(north.north, levelkit::sparks_in_view(cells, store, {40, 40, 33.5f}, {0, 0, -1}));
 }
 
+// A tube of cells 1.25 units, 10 units wide inside, running north from z = 60 (world) to end either in
+// the cube's north face or 25 units short of it; the way runs down its middle and on out of the cube.
+levelkit::Voxels tube_north(int end_cell) {
+  levelkit::Voxels v(6);
+  for (int z = end_cell; z < 48; ++z)
+    for (int a = 24; a < 33; ++a) {
+      v.set(a, 24, z, true);
+      v.set(a, 32, z, true);
+      v.set(24, a, z, true);
+      v.set(32, a, z, true);
+    }
+  for (int a = 24; a < 33; ++a)
+    for (int b = 24; b < 33; ++b) v.set(a, b, 48, true);  // closed behind the start
+  return v;
+}
+
+TEST(BlueAhead, AWayEndingInAFaceShowsTheOutsideOnlyAsTheProbeLeaves) {
+  struct Case {
+    const char* what;
+    int end_cell;
+    float least, most;  // the longest all-blue stretch inside the cube, in units
+  };
+  const Case cases[] = {
+      // Down the middle, the walls leave the view's sides (45.6 degrees out) half the tube's width
+      // before its end: 4.4 units of blue, a seventh of a second.
+      {"open in the face", 0, 3.5f, 5},
+      {"open 25 units inside", 20, 25, 30},
+  };
+  const std::vector<C3_tpl<float>> way = {{35.625f, 35.625f, 55}, {35.625f, 35.625f, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const levelkit::Voxels cells = tube_north(c.end_cell);
+    const float stretch = levelkit::blue_stretch(cells, way);
+    EXPECT_GE(stretch, c.least);
+    EXPECT_LE(stretch, c.most);
+    // Halfway along the tube the walls are in view; past its end, in the empty cube, only the outside.
+    EXPECT_FALSE(levelkit::view_all_outside(cells, {35.625f, 35.625f, 40}, {0, 0, -1}));
+    EXPECT_EQ(levelkit::view_all_outside(cells, {35.625f, 35.625f, 10}, {0, 0, -1}), c.end_cell > 10);
+  }
+}
+
+TEST(BlueAhead, APocketSeesTheOutsideOnlyThroughAnOpening) {
+  const levelkit::Voxels closed = tube_north(20);
+  EXPECT_TRUE(levelkit::sees_outside(closed, {35.625f, 35.625f, 40})) << "along the tube, out of its end";
+  levelkit::Voxels shut = closed;
+  for (int a = 24; a < 33; ++a)
+    for (int b = 24; b < 33; ++b) shut.set(a, b, 20, true);
+  EXPECT_FALSE(levelkit::sees_outside(shut, {35.625f, 35.625f, 40}));
+}
+
 }  // namespace
