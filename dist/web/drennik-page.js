@@ -71,6 +71,9 @@
       });
     }],
     postRun: [() => {
+      // Full screen keeps the pointer as it is: locking it on the way in, outside a click, is refused.
+      const full_screen = Module.requestFullscreen;
+      Module.requestFullscreen = (lock_pointer, resize_canvas) => full_screen(false, resize_canvas);
       setInterval(keep, 2000);
       document.addEventListener("visibilitychange", keep);
       window.addEventListener("pagehide", keep);

@@ -70,6 +70,7 @@
   X(void, glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b))                                    \
   X(void, glColor3fv, (const GLfloat* v), (v))                                                        \
   X(void, glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                      \
+  X(void, glColor4fv, (const GLfloat* v), (v))                                                        \
   X(void, glColor3ub, (GLubyte r, GLubyte g, GLubyte b), (r, g, b))                                   \
   X(void, glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a))                     \
   X(void, glTexCoord2f, (GLfloat s, GLfloat t), (s, t))                                               \

@@ -861,6 +861,7 @@ void web_glNormal3fv(const GLfloat* v) { web_glNormal3f(v[0], v[1], v[2]); }
 void web_glColor3f(GLfloat r, GLfloat g, GLfloat b) { set_color(r, g, b, 1); }
 void web_glColor3fv(const GLfloat* v) { set_color(v[0], v[1], v[2], 1); }
 void web_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { set_color(r, g, b, a); }
+void web_glColor4fv(const GLfloat* v) { set_color(v[0], v[1], v[2], v[3]); }
 void web_glColor3ub(GLubyte r, GLubyte g, GLubyte b) { set_color(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
 void web_glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
   set_color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
