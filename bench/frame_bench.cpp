@@ -1,0 +1,348 @@
+// frame_bench.cpp: frames whose ways are interleaved frame by frame in one run, so that the machine's
+// load falls on every way alike: the text overlay up or down, the particle culls on a crowd, real play
+// against the walls alone, and the shipped recorded runs played back as fast as they go.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/playclock.h"
+#include "base/random.h"
+#include "base/tweak.h"
+#include "bench_window.h"
+#include "game/game.h"
+#include "present/font_ogl.h"
+#include "present/help.h"
+#include "present/level_title.h"
+#include "present/overlay.h"
+#include "present/particle_cells.h"
+#include "present/particles.h"
+#include "present/wall_depth.h"
+#include "world/frustum.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int width = 800;
+constexpr int height = 600;
+constexpr unsigned frame_ms = 16;
+
+bool ready() {
+  static bool done = false;
+  if (!done && bench_game_window(width, height)) {
+    Font_ogl::genlist();
+    done = true;
+  }
+  return done;
+}
+
+// Seconds one frame takes from its first call to the swap, the drawing finished.
+template <typename Draw>
+double frame_seconds(Draw&& draw) {
+  const auto start = std::chrono::steady_clock::now();
+  draw();
+  glFinish();
+  SDL_GL_SwapBuffers();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A level played from its start on a driven clock, the probe standing where the level puts it and
+// looking the way the level begins; every tick is followed by its frame, as in the game.
+struct Play {
+  std::unique_ptr<drennik::Game> game;
+  Uint32 clock = 100000;
+
+  void tick() {
+    clock += frame_ms;
+    drennik::Playclock::drive(clock);
+    drennik::Playclock::frame();
+    game->tick(frame_ms);
+  }
+  void draw() {
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    game->draw();
+  }
+  // The walls alone from the same view: the floor of a frame of this level.
+  void walls() {
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    game->rotrans();
+    Frustum::instance()->calculate();
+    game->get_map().draw();
+  }
+};
+
+Play played(int level, unsigned ms) {
+  drennik::Random::sseed(static_cast<unsigned>(level));
+  drennik::Playclock::reset();
+  Play play;
+  play.game = std::make_unique<drennik::Game>(nullptr, drennik::DIFFI_NORMAL);
+  while (play.game->get_level() < level)
+    play.game = std::make_unique<drennik::Game>(play.game.get(), drennik::DIFFI_NORMAL);
+  for (unsigned t = 0; t < ms; t += frame_ms) {
+    play.tick();
+    frame_seconds([&] { play.draw(); });
+  }
+  return play;
+}
+
+size_t in_view(drennik::Game& game) {
+  glLoadIdentity();
+  game.rotrans();
+  Frustum* frustum = Frustum::instance();
+  frustum->calculate();
+  const float radius = 1.5f * Tweak::particle_scale_f();
+  size_t n = 0;
+  for (const drennik::Particle& p : game.get_particles().list())
+    if (frustum->test_point(p.position * Tweak::blockscale_f(), radius)) ++n;
+  return n;
+}
+
+// Milliseconds per frame of each way, averaged over the run, as counters named after the ways.
+void report(benchmark::State& state, const std::vector<const char*>& names,
+            const std::vector<double>& seconds) {
+  const double frames = static_cast<double>(state.iterations());
+  for (size_t i = 0; i < names.size(); ++i) {
+    state.counters[std::string(names[i]) + "_ms"] = 1000 * seconds[i] / frames;
+    state.counters[std::string(names[i]) + "_fps"] = frames / seconds[i];
+  }
+}
+
+// The first level's frame with the help and the title over it, from the glyph texture or through the
+// glyph lists, against the same frame without them: what the text costs.
+void BM_TextOverlay(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  Play play = played(1, 1000);
+  const std::vector<const char*> names = {"down", "up", "up_lists"};
+  std::vector<double> seconds(names.size(), 0);
+  auto frame = [&](int way) {
+    play.draw();
+    if (way == 0) return;
+    Font_ogl::use_texture(way == 1);
+    drennik::ortho2d(0, 0);
+    drennik::Help::controls();
+    drennik::Help::gameplay();
+    drennik::Leveltitle::draw(1);
+    drennik::ortho2d_off();
+    Font_ogl::use_texture(true);
+  };
+  for (auto _ : state) {
+    double total = 0;
+    for (int way = 0; way < 3; ++way) {
+      const double s = frame_seconds([&] { frame(way); });
+      seconds[static_cast<size_t>(way)] += s;
+      total += s;
+    }
+    state.SetIterationTime(total);
+  }
+  report(state, names, seconds);
+  state.counters["apart_ms"] = state.counters["up_ms"].value - state.counters["down_ms"].value;
+  drennik::Playclock::reset();
+}
+BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The particle pass's ways, one frame each in turn.
+struct Way {
+  const char* name;
+  bool queries, depth;
+};
+const Way cull_ways[] = {{"queries", true, false},
+                         {"queries_depth", true, true},
+                         {"depth", false, true},
+                         {"neither", false, false}};
+
+void cull_way(const Way& way) {
+  drennik::Particlecells::use_queries(way.queries);
+  drennik::Walldepth::use_reads(way.depth);
+}
+
+void shipped_ways() {
+  drennik::Particlecells::use_queries(true);
+  drennik::Walldepth::use_reads(true);
+}
+
+// A crowd: the detector's particles made on the level until 6 000 are in the start view, on a clock
+// that stands still so none goes; the frame drawn each way of the particle pass in turn.
+void BM_CrowdWays(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  drennik::Random::sseed(static_cast<unsigned>(state.range(0)));
+  drennik::Playclock::reset();
+  drennik::Playclock::drive(100000);
+  drennik::Playclock::frame();
+  Play play;
+  play.game = std::make_unique<drennik::Game>(nullptr, drennik::DIFFI_NORMAL);
+  while (play.game->get_level() < state.range(0))
+    play.game = std::make_unique<drennik::Game>(play.game.get(), drennik::DIFFI_NORMAL);
+  while (in_view(*play.game) < 6000)
+    for (int i = 0; i < 500; ++i) play.game->addparticle();
+  const size_t seen = in_view(*play.game);
+  std::vector<const char*> names;
+  for (const Way& way : cull_ways) names.push_back(way.name);
+  std::vector<double> seconds(names.size(), 0);
+  std::vector<double> drawn(names.size(), 0);
+  for (auto _ : state) {
+    double total = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      cull_way(cull_ways[i]);
+      drennik::Playclock::frame();
+      const double s = frame_seconds([&] { play.draw(); });
+      drawn[i] += Frustum::instance()->drawn_count;
+      seconds[i] += s;
+      total += s;
+    }
+    state.SetIterationTime(total);
+  }
+  shipped_ways();
+  report(state, names, seconds);
+  for (size_t i = 0; i < names.size(); ++i)
+    state.counters[std::string(names[i]) + "_drawn"] = drawn[i] / static_cast<double>(state.iterations());
+  state.counters["in_view"] = static_cast<double>(seen);
+  drennik::Playclock::reset();
+}
+BENCHMARK(BM_CrowdWays)->DenseRange(1, 6)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Real play after 20 s at each level's start, looking the way the level begins: frames of play (tick and
+// drawing) with the particle pass as shipped and without the depth tiles, and the walls alone from the
+// same view.
+void BM_PlayAgainstWalls(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  Play play = played(static_cast<int>(state.range(0)), 20000);
+  const size_t seen = in_view(*play.game);
+  const std::vector<const char*> names = {"play", "play_without_depth", "walls"};
+  std::vector<double> seconds(names.size(), 0);
+  for (auto _ : state) {
+    double total = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      drennik::Walldepth::use_reads(i != 1);
+      double s = 0;
+      if (i < 2) {
+        s = frame_seconds([&] {
+          play.tick();
+          play.draw();
+        });
+      } else {
+        s = frame_seconds([&] { play.walls(); });
+      }
+      seconds[i] += s;
+      total += s;
+    }
+    state.SetIterationTime(total);
+    // A level whose time runs out is played in afresh, untimed.
+    if (play.game->get_state() != drennik::STATE_PLAYING) {
+      state.PauseTiming();
+      play = played(static_cast<int>(state.range(0)), 20000);
+      state.ResumeTiming();
+    }
+  }
+  shipped_ways();
+  report(state, names, seconds);
+  state.counters["play_over_walls"] = seconds[0] / seconds[2];
+  state.counters["in_view"] = static_cast<double>(seen);
+  drennik::Playclock::reset();
+}
+BENCHMARK(BM_PlayAgainstWalls)
+    ->DenseRange(1, 6)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+namespace fs = std::filesystem;
+
+fs::path build_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+fs::path source_dir() {
+  if (const char* dir = std::getenv("DRENNIK_SOURCE_DIR")) return dir;
+  return build_dir().parent_path();
+}
+
+// The shipped recorded runs played back as fast as they go by the real game, as a player would run
+// -timedemo: the game's own figure, frames a second from its first frame to its last.
+void BM_Timedemo(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  std::vector<fs::path> demos;
+  for (const auto& entry : fs::directory_iterator(source_dir() / "demos"))
+    if (entry.path().extension() == ".demo") demos.push_back(entry.path());
+  std::sort(demos.begin(), demos.end());
+  const size_t which = static_cast<size_t>(state.range(0));
+  if (which >= demos.size()) {
+    state.SkipWithError("no such demo");
+    return;
+  }
+  const std::string binary = (build_dir() / "drennik").string();
+  const fs::path work = fs::temp_directory_path() / ("drennik_timedemo_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+  const std::string log = (work / "out.txt").string();
+  double fps_sum = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {binary, "-timedemo", demos[which].string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the playback did not end well");
+      break;
+    }
+    std::FILE* out = std::fopen(log.c_str(), "r");
+    char line[256];
+    double fps = 0;
+    while (out && std::fgets(line, sizeof line, out)) {
+      unsigned long frames = 0;
+      double seconds = 0;
+      if (std::sscanf(line, "%lu frames, %lf seconds, %lf frames a second", &frames, &seconds, &fps) == 3)
+        break;
+    }
+    if (out) std::fclose(out);
+    fps_sum += fps;
+    state.SetIterationTime(fps > 0 ? 1 / fps : 0);
+  }
+  fs::remove_all(work);
+  state.SetLabel(demos[which].filename().string());
+  state.counters["fps"] = fps_sum / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Timedemo)
+    ->DenseRange(0, 5)
+    ->ArgName("demo")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
