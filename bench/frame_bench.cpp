@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,13 +50,25 @@ bool ready() {
   return done;
 }
 
+double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The main thread's processor time in the last frame: with LP_NUM_THREADS=0 the driver rasterises on
+// it too, so this is the frame's whole work, whatever else the machine runs.
+double last_frame_work = 0;
+
 // Seconds one frame takes from its first call to the swap, the drawing finished.
 template <typename Draw>
 double frame_seconds(Draw&& draw) {
+  const double work = thread_seconds();
   const auto start = std::chrono::steady_clock::now();
   draw();
   glFinish();
   SDL_GL_SwapBuffers();
+  last_frame_work = thread_seconds() - work;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -112,15 +125,34 @@ size_t in_view(drennik::Game& game) {
   return n;
 }
 
-// Milliseconds per frame of each way, averaged over the run, as counters named after the ways.
-void report(benchmark::State& state, const std::vector<const char*>& names,
-            const std::vector<double>& seconds) {
-  const double frames = static_cast<double>(state.iterations());
-  for (size_t i = 0; i < names.size(); ++i) {
-    state.counters[std::string(names[i]) + "_ms"] = 1000 * seconds[i] / frames;
-    state.counters[std::string(names[i]) + "_fps"] = frames / seconds[i];
+// The ways of one row, one frame each in turn: milliseconds per frame of each, averaged over the run,
+// and the main thread's work, as counters named after the ways.
+struct Ways {
+  std::vector<std::string> names;
+  std::vector<double> seconds, work;
+
+  explicit Ways(std::vector<std::string> ways)
+      : names(std::move(ways)), seconds(names.size(), 0), work(names.size(), 0) {}
+
+  template <typename Draw>
+  double frame(size_t way, Draw&& draw) {
+    const double s = frame_seconds(draw);
+    seconds[way] += s;
+    work[way] += last_frame_work;
+    return s;
   }
-}
+  double ms(benchmark::State& state, size_t way) const {
+    return 1000 * seconds[way] / static_cast<double>(state.iterations());
+  }
+  void report(benchmark::State& state) const {
+    const double frames = static_cast<double>(state.iterations());
+    for (size_t i = 0; i < names.size(); ++i) {
+      state.counters[names[i] + "_ms"] = ms(state, i);
+      state.counters[names[i] + "_fps"] = frames / seconds[i];
+      state.counters[names[i] + "_work_ms"] = 1000 * work[i] / frames;
+    }
+  }
+};
 
 // The first level's frame with the help and the title over it, from the glyph texture or through the
 // glyph lists, against the same frame without them: what the text costs.
@@ -130,9 +162,8 @@ void BM_TextOverlay(benchmark::State& state) {
     return;
   }
   Play play = played(1, 1000);
-  const std::vector<const char*> names = {"down", "up", "up_lists"};
-  std::vector<double> seconds(names.size(), 0);
-  auto frame = [&](int way) {
+  Ways ways({"down", "up", "up_lists"});
+  auto frame = [&](size_t way) {
     play.draw();
     if (way == 0) return;
     Font_ogl::use_texture(way == 1);
@@ -145,38 +176,32 @@ void BM_TextOverlay(benchmark::State& state) {
   };
   for (auto _ : state) {
     double total = 0;
-    for (int way = 0; way < 3; ++way) {
-      const double s = frame_seconds([&] { frame(way); });
-      seconds[static_cast<size_t>(way)] += s;
-      total += s;
-    }
+    for (size_t way = 0; way < ways.names.size(); ++way) total += ways.frame(way, [&] { frame(way); });
     state.SetIterationTime(total);
   }
-  report(state, names, seconds);
-  state.counters["apart_ms"] = state.counters["up_ms"].value - state.counters["down_ms"].value;
+  ways.report(state);
+  state.counters["apart_ms"] = ways.ms(state, 1) - ways.ms(state, 0);
   drennik::Playclock::reset();
 }
 BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The particle pass's ways, one frame each in turn.
-struct Way {
+// How the particle pass may leave out particles that cannot show: the occlusion queries of the cells,
+// the wall depth tiles, both, or neither.
+struct Cull {
   const char* name;
   bool queries, depth;
 };
-const Way cull_ways[] = {{"queries", true, false},
-                         {"queries_depth", true, true},
-                         {"depth", false, true},
-                         {"neither", false, false}};
+const Cull culls[] = {{"queries", true, false},
+                      {"queries_depth", true, true},
+                      {"depth", false, true},
+                      {"neither", false, false}};
 
-void cull_way(const Way& way) {
+void cull(const Cull& way) {
   drennik::Particlecells::use_queries(way.queries);
   drennik::Walldepth::use_reads(way.depth);
 }
 
-void shipped_ways() {
-  drennik::Particlecells::use_queries(true);
-  drennik::Walldepth::use_reads(true);
-}
+const Cull& shipped = culls[1];
 
 // A crowd: the detector's particles made on the level until 6 000 are in the start view, on a clock
 // that stands still so none goes; the frame drawn each way of the particle pass in turn.
@@ -196,34 +221,32 @@ void BM_CrowdWays(benchmark::State& state) {
   while (in_view(*play.game) < 6000)
     for (int i = 0; i < 500; ++i) play.game->addparticle();
   const size_t seen = in_view(*play.game);
-  std::vector<const char*> names;
-  for (const Way& way : cull_ways) names.push_back(way.name);
-  std::vector<double> seconds(names.size(), 0);
+  std::vector<std::string> names;
+  for (const Cull& way : culls) names.push_back(way.name);
+  Ways ways(names);
   std::vector<double> drawn(names.size(), 0);
   for (auto _ : state) {
     double total = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-      cull_way(cull_ways[i]);
+      cull(culls[i]);
       drennik::Playclock::frame();
-      const double s = frame_seconds([&] { play.draw(); });
+      total += ways.frame(i, [&] { play.draw(); });
       drawn[i] += Frustum::instance()->drawn_count;
-      seconds[i] += s;
-      total += s;
     }
     state.SetIterationTime(total);
   }
-  shipped_ways();
-  report(state, names, seconds);
+  cull(shipped);
+  ways.report(state);
   for (size_t i = 0; i < names.size(); ++i)
-    state.counters[std::string(names[i]) + "_drawn"] = drawn[i] / static_cast<double>(state.iterations());
+    state.counters[names[i] + "_drawn"] = drawn[i] / static_cast<double>(state.iterations());
   state.counters["in_view"] = static_cast<double>(seen);
   drennik::Playclock::reset();
 }
 BENCHMARK(BM_CrowdWays)->DenseRange(1, 6)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Real play after 20 s at each level's start, looking the way the level begins: frames of play (tick and
-// drawing) with the particle pass as shipped and without the depth tiles, and the walls alone from the
-// same view.
+// drawing) with the particle pass as shipped and with the queries alone, the drawing without its tick,
+// and the walls alone from the same view.
 void BM_PlayAgainstWalls(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
@@ -231,24 +254,21 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
   }
   Play play = played(static_cast<int>(state.range(0)), 20000);
   const size_t seen = in_view(*play.game);
-  const std::vector<const char*> names = {"play", "play_without_depth", "walls"};
-  std::vector<double> seconds(names.size(), 0);
+  Ways ways({"play", "play_queries", "draw", "walls"});
   for (auto _ : state) {
-    double total = 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-      drennik::Walldepth::use_reads(i != 1);
-      double s = 0;
-      if (i < 2) {
-        s = frame_seconds([&] {
-          play.tick();
-          play.draw();
-        });
-      } else {
-        s = frame_seconds([&] { play.walls(); });
-      }
-      seconds[i] += s;
-      total += s;
-    }
+    cull(shipped);
+    double total = ways.frame(0, [&] {
+      play.tick();
+      play.draw();
+    });
+    cull(culls[0]);
+    total += ways.frame(1, [&] {
+      play.tick();
+      play.draw();
+    });
+    cull(shipped);
+    total += ways.frame(2, [&] { play.draw(); });
+    total += ways.frame(3, [&] { play.walls(); });
     state.SetIterationTime(total);
     // A level whose time runs out is played in afresh, untimed.
     if (play.game->get_state() != drennik::STATE_PLAYING) {
@@ -257,9 +277,9 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  shipped_ways();
-  report(state, names, seconds);
-  state.counters["play_over_walls"] = seconds[0] / seconds[2];
+  cull(shipped);
+  ways.report(state);
+  state.counters["play_over_walls"] = ways.seconds[0] / ways.seconds[3];
   state.counters["in_view"] = static_cast<double>(seen);
   drennik::Playclock::reset();
 }
