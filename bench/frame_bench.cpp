@@ -185,16 +185,13 @@ void BM_TextOverlay(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// How the particle pass may leave out particles that cannot show: the occlusion queries of the cells,
-// the wall depth tiles, both, or neither.
+// How the particle pass may leave out particles that cannot show: the cells' occlusion queries alone
+// (as where the depth read-back fails), the walls' depth as shipped, or neither.
 struct Cull {
   const char* name;
   bool queries, depth;
 };
-const Cull culls[] = {{"queries", true, false},
-                      {"queries_depth", true, true},
-                      {"depth", false, true},
-                      {"neither", false, false}};
+const Cull culls[] = {{"queries", true, false}, {"depth", true, true}, {"neither", false, false}};
 
 void cull(const Cull& way) {
   drennik::Particlecells::use_queries(way.queries);
@@ -245,8 +242,8 @@ void BM_CrowdWays(benchmark::State& state) {
 BENCHMARK(BM_CrowdWays)->DenseRange(1, 6)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Real play after 20 s at each level's start, looking the way the level begins: frames of play (tick and
-// drawing) with the particle pass as shipped and with the queries alone, the drawing without its tick,
-// and the walls alone from the same view.
+// drawing) with the particle pass as shipped, with the queries alone and with the depth read back
+// whatever the crowd, the drawing without its tick, and the walls alone from the same view.
 void BM_PlayAgainstWalls(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
@@ -254,7 +251,7 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
   }
   Play play = played(static_cast<int>(state.range(0)), 20000);
   const size_t seen = in_view(*play.game);
-  Ways ways({"play", "play_queries", "draw", "walls"});
+  Ways ways({"play", "play_queries", "play_depth_always", "draw", "walls"});
   for (auto _ : state) {
     cull(shipped);
     double total = ways.frame(0, [&] {
@@ -267,8 +264,14 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
       play.draw();
     });
     cull(shipped);
-    total += ways.frame(2, [&] { play.draw(); });
-    total += ways.frame(3, [&] { play.walls(); });
+    drennik::Particles::cull_by_depth_from(0);
+    total += ways.frame(2, [&] {
+      play.tick();
+      play.draw();
+    });
+    drennik::Particles::cull_by_depth_from(drennik::Particles::depth_cull_fewest);
+    total += ways.frame(3, [&] { play.draw(); });
+    total += ways.frame(4, [&] { play.walls(); });
     state.SetIterationTime(total);
     // A level whose time runs out is played in afresh, untimed.
     if (play.game->get_state() != drennik::STATE_PLAYING) {
@@ -279,7 +282,7 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
   }
   cull(shipped);
   ways.report(state);
-  state.counters["play_over_walls"] = ways.seconds[0] / ways.seconds[3];
+  state.counters["play_over_walls"] = ways.seconds[0] / ways.seconds[4];
   state.counters["in_view"] = static_cast<double>(seen);
   drennik::Playclock::reset();
 }

@@ -105,9 +105,13 @@ void Particlecells::add(std::uint16_t cell, const Box3_tpl<float>& box) {
   boxes[cell].add(box.max);
 }
 
+void Particlecells::all_seen() {
+  for (int i = 0; i < used_count; ++i) visible[used[i]] = true;
+}
+
 void Particlecells::test() {
   if (particle_count < fewest_asked || !available()) {
-    for (int i = 0; i < used_count; ++i) visible[used[i]] = true;
+    all_seen();
     return;
   }
   const C3_tpl<float> camera = eye();

@@ -33,6 +33,8 @@ class Particlecells {
   // Draws each cell's box invisibly against the depth the walls left, with the camera current, and
   // keeps which of them showed at least one pixel. A box around the eye is taken as seen.
   void test();
+  // Every cell counts as seen, none asked: where something finer judges the particles.
+  void all_seen();
   bool seen(std::uint16_t cell) const { return visible[cell]; }
 
  private:

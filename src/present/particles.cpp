@@ -9,6 +9,7 @@
 #include "base/tweak.h"
 #include "math/colour_blend.h"
 #include "present/part.h"
+#include "present/wall_depth.h"
 #include "world/frustum.h"
 #include "world/map.h"
 #include "world/walls.h"
@@ -24,7 +25,15 @@ Box3_tpl<float> grown(Box3_tpl<float> box) {
   const C3_tpl<float> margin(box_margin, box_margin, box_margin);
   return Box3_tpl<float>(box.min + margin * -1.0f, box.max + margin);
 }
+
+// The walls' depth of the frame, shared by every store: one frame draws one store.
+Walldepth wall_depth;
+int depth_cull_from = Particles::depth_cull_fewest;
+// Handing the driver this many particles at a time lets it rasterise them while the next are sent.
+constexpr int flush_every = 256;
 }  // namespace
+
+void Particles::cull_by_depth_from(int in_view) { depth_cull_from = in_view; }
 
 Particle::Particle(C3_tpl<float> position_)
     : position(position_),
@@ -106,16 +115,29 @@ void Particles::pass(std::uint32_t now, bool culled) {
   Frustum* frustum = Frustum::instance();
   const float s = Tweak::particle_scale_f();
   const float radius = 1.5f * s;
+  int in_view = 0;
+  bool tiles = false;
   if (culled) {
     cells.begin();
     for (const Particle& particle : particles)
-      if (!particle.buried && frustum->test_point(particle.position * Tweak::blockscale_f(), radius))
+      if (!particle.buried && frustum->test_point(particle.position * Tweak::blockscale_f(), radius)) {
         cells.add(particle.cell, grown(particle.drawn_box()));
-    cells.test();
+        ++in_view;
+      }
+    // Reading the depth back waits for the walls to be drawn, as the queries' answers do: it pays once
+    // there are enough particles to ask about. The queries are not asked then; on every frame measured
+    // they left out nothing the depth did not. Where the read fails they are asked as before.
+    tiles = in_view >= depth_cull_from && wall_depth.read();
+    if (tiles)
+      cells.all_seen();
+    else
+      cells.test();
   }
+  int unflushed = 0;
   for (const Particle& particle : particles) {
     const C3_tpl<float> w = particle.position * Tweak::blockscale_f();
-    if (!frustum->test_point(w, radius) || (culled && (particle.buried || !cells.seen(particle.cell)))) {
+    if (!frustum->test_point(w, radius) || (culled && (particle.buried || !cells.seen(particle.cell))) ||
+        (tiles && wall_depth.hidden(grown(particle.drawn_box())))) {
       frustum->notdrawn();
       continue;
     }
@@ -134,6 +156,10 @@ void Particles::pass(std::uint32_t now, bool culled) {
                static_cast<GLubyte>(color.z & 0xff));
     models::part::dldraw();
     glPopMatrix();
+    if (tiles && ++unflushed == flush_every) {
+      glFlush();
+      unflushed = 0;
+    }
   }
 
   if (culled) glDisable(GL_CULL_FACE);

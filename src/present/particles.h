@@ -47,13 +47,20 @@ class Particles {
   // The same as of time now (a Playclock value).
   void age(std::uint32_t now);
   // Draws the particles inside the view, faded by their age; changes nothing. Only front faces are
-  // drawn; buried particles and those of cells hidden behind the walls are not drawn.
+  // drawn; buried particles, those of cells hidden behind the walls and, with a crowd in view, those
+  // behind the walls' depth over their whole screen rectangle are not drawn.
   void draw();
   // The same pass as of time now (a Playclock value).
   void draw(std::uint32_t now);
   // The same frame drawn the plain way: every particle in view, both sides of every face.
   void draw_all();
   void draw_all(std::uint32_t now);
+
+  // From this many particles in view the walls' depth is read back to leave out those behind it, in
+  // place of the cells' queries, which it beat from the fewest they are asked for on every level.
+  static constexpr int depth_cull_fewest = Particlecells::fewest_asked;
+  // Tests and benchmarks move the mark (0: every frame).
+  static void cull_by_depth_from(int in_view);
 
   std::size_t size() const { return particles.size(); }
   const std::list<Particle>& list() const { return particles; }

@@ -11,9 +11,12 @@
 
 #include "base/playclock.h"
 #include "base/random.h"
+#include "base/tweak.h"
 #include "game/game.h"
 #include "levelkit/wayout.h"
 #include "present/particle_cells.h"
+#include "present/particles.h"
+#include "present/wall_depth.h"
 #include "support/game_level.h"
 #include "support/gl_fixture.h"
 #include "support/world_view.h"
@@ -98,11 +101,36 @@ int coloured(const std::vector<unsigned char>& rgb) {
   return n;
 }
 
-class Picture : public ::testing::TestWithParam<bool> {
+// How the particle pass is let leave out what cannot show: the cells' occlusion queries, the walls'
+// depth read back (on every frame, crowd or not), or a driver that offers neither.
+struct Culls {
+  const char* name;
+  bool queries, depth, reads;
+};
+
+void use(const Culls& culls) {
+  Particlecells::use_queries(culls.queries);
+  Particles::cull_by_depth_from(culls.depth ? 0 : 1 << 30);
+  Walldepth::use_reads(culls.reads);
+}
+
+void as_shipped() {
+  Particlecells::use_queries(true);
+  Particles::cull_by_depth_from(Particles::depth_cull_fewest);
+  Walldepth::use_reads(true);
+}
+
+const Culls cull_ways[] = {
+    {"Queries", true, false, true},        {"Plain", false, false, true},
+    {"QueriesAndDepth", true, true, true}, {"Depth", false, true, true},
+    {"DepthReadFails", true, true, false},
+};
+
+class Picture : public ::testing::TestWithParam<Culls> {
  protected:
-  void SetUp() override { Particlecells::use_queries(GetParam()); }
+  void SetUp() override { use(GetParam()); }
   void TearDown() override {
-    Particlecells::use_queries(true);
+    as_shipped();
     Playclock::reset();
   }
 };
@@ -141,12 +169,14 @@ struct Played {
   unsigned long drawn = 0;
 };
 
-enum class Way { walked, plain, queries };
+// Walked: the tree and every particle in view; plain: the list, nothing hidden; culled: as shipped.
+enum class Way { walked, plain, culled };
 
 // Plays the level for seconds of real play, each frame a tick and a drawn frame with the probe turning,
 // on a driven clock, drawing the chosen way.
 Played play(int level, Way way, unsigned ms) {
-  Particlecells::use_queries(way == Way::queries);
+  Particlecells::use_queries(way == Way::culled);
+  Walldepth::use_reads(way == Way::culled);
   Random::sseed(static_cast<unsigned>(level) * 131u + 3u);
   Playclock::reset();
   auto game = gametest::game_at(level);
@@ -164,44 +194,88 @@ Played play(int level, Way way, unsigned ms) {
     run.last.emplace_back(p.position.x, p.position.y, p.position.z, p.lifetime, p.birth);
     if (p.buried) ++run.buried;
   }
-  Particlecells::use_queries(true);
+  as_shipped();
   return run;
 }
 
 // A recorded run plays back the same on any driver and in any window: particles age and go by the
-// clock of play alone, never by what the view, the occlusion queries or the buried mark hide.
+// clock of play alone, never by what the view, the walls' depth, the occlusion queries or the buried mark
+// hide.
 TEST(PictureAgeing, ParticlesAgeTheSameWhateverIsHidden) {
-  unsigned long drawn_plain = 0, drawn_queries = 0;
+  unsigned long drawn_plain = 0, drawn_culled = 0;
   size_t buried = 0;
   for (int level : {2, 6}) {
     const Played walked = play(level, Way::walked, 4000);
     const Played plain = play(level, Way::plain, 4000);
-    const Played queries = play(level, Way::queries, 4000);
+    const Played culled = play(level, Way::culled, 4000);
     ASSERT_GT(walked.sizes.back(), 100u) << "level " << level;
     buried += walked.buried;
     drawn_plain += plain.drawn;
-    drawn_queries += queries.drawn;
+    drawn_culled += culled.drawn;
     // Some went: the comparison covers removals, not only births.
     size_t removals = 0;
     for (size_t i = 1; i < walked.sizes.size(); ++i)
       if (walked.sizes[i] < walked.sizes[i - 1]) removals += walked.sizes[i - 1] - walked.sizes[i];
     EXPECT_GT(removals, 0u) << "level " << level;
     EXPECT_EQ(plain.sizes, walked.sizes) << "level " << level;
-    EXPECT_EQ(queries.sizes, walked.sizes) << "level " << level;
+    EXPECT_EQ(culled.sizes, walked.sizes) << "level " << level;
     EXPECT_TRUE(plain.last == walked.last) << "level " << level;
-    EXPECT_TRUE(queries.last == walked.last) << "level " << level;
+    EXPECT_TRUE(culled.last == walked.last) << "level " << level;
   }
-  // Buried particles were made, and the queries hid some in view.
+  // Buried particles were made, and the walls' depth hid some in view.
   EXPECT_GT(buried, 0u);
-  if (Particlecells::available()) {
-    EXPECT_LT(drawn_queries, drawn_plain);
-  }
+  EXPECT_LT(drawn_culled, drawn_plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutQueries, Picture, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Queries") : std::string("Plain");
+INSTANTIATE_TEST_SUITE_P(EveryCull, Picture, ::testing::ValuesIn(cull_ways),
+                         [](const ::testing::TestParamInfo<Culls>& info) {
+                           return std::string(info.param.name);
                          });
+
+// Leaving out the particles behind the walls' depth changes no pixel at all: the same store drawn with
+// and without it, at the places above and in a crowd of 6 000 in the start view, on every level. It
+// does leave some out, and where the read-back fails the frame is the same too.
+TEST(PictureDepth, ParticlesBehindTheWallsDepthAreLeftOutWithoutAPixelChanged) {
+  unsigned long drawn_with = 0, drawn_without = 0;
+  auto compare = [&](Game& game, const std::string& where) {
+    for (bool queries : {true, false}) {
+      use({"without", queries, false, true});
+      const std::vector<unsigned char> without = frame_of(game, false);
+      drawn_without += Frustum::instance()->drawn_count;
+      use({"with", queries, true, true});
+      const std::vector<unsigned char> with = frame_of(game, false);
+      drawn_with += Frustum::instance()->drawn_count;
+      use({"failing", queries, true, false});
+      const std::vector<unsigned char> failing = frame_of(game, false);
+      const std::string how = where + (queries ? ", with queries" : ", without queries");
+      EXPECT_GT(coloured(without), 1500) << how;
+      EXPECT_EQ(differing(without, with), 0) << how;
+      EXPECT_EQ(differing(without, failing), 0) << how;
+    }
+  };
+  for (int level = 1; level <= 6; ++level) {
+    auto game = played(level);
+    for (const Place& place : places(*game)) {
+      game->get_player()->set_pos(place.position);
+      game->get_player()->get_position().set_rotation(place.rotation);
+      compare(*game, "level " + std::to_string(level) + ", " + place.name);
+    }
+    auto crowd = gametest::game_at(level);
+    size_t in_view = 0;
+    while (in_view < 6000) {
+      for (int i = 0; i < 500; ++i) crowd->addparticle();
+      frame_of(*crowd, false);
+      in_view = 0;
+      for (const Particle& p : crowd->get_particles().list())
+        in_view += Frustum::instance()->test_point(p.position * Tweak::blockscale_f(),
+                                                   1.5f * Tweak::particle_scale_f());
+    }
+    compare(*crowd, "level " + std::to_string(level) + ", a crowd at the start");
+  }
+  as_shipped();
+  Playclock::reset();
+  EXPECT_LT(drawn_with, drawn_without * 9 / 10) << "the depth left out too few to be tried";
+}
 
 }  // namespace
 }  // namespace drennik

@@ -8,6 +8,7 @@
 #include "base/tweak.h"
 #include "present/particle_cells.h"
 #include "present/particles.h"
+#include "present/wall_depth.h"
 #include "support/gl_fixture.h"
 #include "support/world_tree.h"
 #include "support/world_view.h"
@@ -40,7 +41,10 @@ class ParticlesAmongWalls : public ::testing::Test {
     Particles::load("");
     testing::internal::GetCapturedStdout();
   }
-  void TearDown() override { Particlecells::use_queries(true); }
+  void TearDown() override {
+    Particlecells::use_queries(true);
+    Walldepth::use_reads(true);
+  }
 
   // Looks at the point from 6 units in front of it along z.
   static void look_at(C3_tpl<float> world) { look(world + C3_tpl<float>(0, 0, 6), world); }
@@ -115,11 +119,12 @@ TEST_F(ParticlesAmongWalls, BuriedParticlesAgeAndGoAsTheDrawnOnes) {
   }
 }
 
-// Particles behind a wall are hidden from the pass where the driver can tell, once there are enough
-// in view for the asking to pay; the picture is the same either way, and the counts say what was
-// drawn and what was culled.
+// Particles behind a wall are hidden from the pass where the driver can tell, by the walls' depth read
+// back or, where that fails, by the cells' queries, once there are enough in view for the asking to
+// pay; the picture is the same either way, and the counts say what was drawn and what was culled.
 TEST_F(ParticlesAmongWalls, ParticlesBehindAWallAreCulledNotDrawn) {
   if (!Particlecells::available()) GTEST_SKIP() << "no occlusion queries on this driver";
+  ASSERT_EQ(Particles::depth_cull_fewest, static_cast<int>(Particlecells::fewest_asked));
   Map level;
   // One solid eighth near the viewer, open space behind it and beside it.
   level.get_root() = worldtest::tree("(EEEESEEE)");
@@ -128,19 +133,21 @@ TEST_F(ParticlesAmongWalls, ParticlesBehindAWallAreCulledNotDrawn) {
   const C3_tpl<float> eye(30, 20, 150);
   const unsigned fewest = Particlecells::fewest_asked;
   struct Case {
-    bool queries;
+    bool queries, reads;
     unsigned hidden;  // particles in a row behind the wall, besides the one beside it and the one before it
     unsigned drawn, culled;
   } cases[] = {
-      {false, fewest, fewest + 2, 0},
-      {true, fewest, 2, fewest},
-      {true, fewest - 2, 2, fewest - 2},  // just enough in view to ask
-      {true, fewest - 3, fewest - 1, 0},  // one too few: all drawn
+      {false, false, fewest, fewest + 2, 0},    {true, false, fewest, 2, fewest},
+      {true, false, fewest - 2, 2, fewest - 2},  // just enough in view to ask
+      {true, false, fewest - 3, fewest - 1, 0},  // one too few: all drawn
+      {false, true, fewest, 2, fewest},         {true, true, fewest - 2, 2, fewest - 2},
+      {true, true, fewest - 3, fewest - 1, 0},
   };
   for (const Case& c : cases) {
-    const std::string name =
-        "queries " + std::to_string(c.queries) + ", " + std::to_string(c.hidden) + " behind";
+    const std::string name = "queries " + std::to_string(c.queries) + ", depth reads " +
+                             std::to_string(c.reads) + ", " + std::to_string(c.hidden) + " behind";
     Particlecells::use_queries(c.queries);
+    Walldepth::use_reads(c.reads);
     Particles store;
     for (unsigned i = 0; i < c.hidden; ++i)
       store.add(Particle(map_units(behind + C3_tpl<float>(0.02f * static_cast<float>(i), 0, 0)), 19996, now));
