@@ -262,7 +262,7 @@ void BM_RecordingFrame(benchmark::State& state) {
   for (auto _ : state) {
     play_frame(*game);
     if (how == 1) {
-      if (::chdir(dir.c_str()) != 0 || drennik::record_screenshot(width, height, 0) != 1 ||
+      if (::chdir(dir.c_str()) != 0 || drennik::capture_screenshot(width, height, 0) != 1 ||
           ::chdir("..") != 0) {
         state.SkipWithError("the picture was not written");
         break;

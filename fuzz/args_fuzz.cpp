@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream errors;
   std::streambuf* previous = std::cerr.rdbuf(errors.rdbuf());
-  drennik::Settings settings;
-  const int status = drennik::read_command_line(static_cast<int>(words.size()), argv.data(), settings);
+  drennik::Options options;
+  const int status = drennik::read_command_line(static_cast<int>(words.size()), argv.data(), options);
   std::cerr.rdbuf(previous);
   const std::string text = errors.str();
 

@@ -90,7 +90,7 @@ std::string Besttimes::bytes() const {
   return text;
 }
 
-Besttimes::Clear Besttimes::record(const std::string& level, unsigned ms, std::ostream& errors) {
+Besttimes::Clear Besttimes::cleared(const std::string& level, unsigned ms, std::ostream& errors) {
   // The file this run found unreadable, and the one it could not write: said once, and the first
   // never written over.
   static std::string refused;
@@ -104,7 +104,7 @@ Besttimes::Clear Besttimes::record(const std::string& level, unsigned ms, std::o
   // Without a home nothing is kept, and the start of the run said so.
   if (path.empty()) return clear;
 
-  const bool writes = Config::keeps_records() && refused != path;
+  const bool writes = Config::writes_files() && refused != path;
   // Another game may clear a level at the same moment: from the read to the rename, one at a time.
   Lock lock;
   if (writes && Userfiles::make_parents(path)) lock.take(path + ".lock");

@@ -28,9 +28,9 @@ struct Besttimes {
   // Level cleared in ms: the file read, this time kept when it beats the best, the file written as
   // saves are, all of it under a lock so that games clearing at the same moment lose no time. A
   // file that is there but cannot be read costs a line and is left alone for the run; a run that
-  // keeps no records (one played back) reads but never writes; a write that fails costs one line
+  // writes no files (one played back) reads but never writes; a write that fails costs one line
   // the first time in a run.
-  static Clear record(const std::string& level, unsigned ms, std::ostream& errors);
+  static Clear cleared(const std::string& level, unsigned ms, std::ostream& errors);
 };
 
 }  // namespace drennik

@@ -16,7 +16,7 @@ namespace drennik {
 class Demorun;
 
 // What the command line asks for.
-struct Settings {
+struct Options {
   enum Demo { NO_DEMO, RECORD, PLAYDEMO, TIMEDEMO };
 
   int width = static_cast<int>(Config::default_width);
@@ -35,11 +35,11 @@ struct Settings {
   long long seed = -1;
 };
 
-// Reads the options into settings. Returns -1 when the game should start, otherwise the
+// Reads the command line into options. Returns -1 when the game should start, otherwise the
 // status to end with at once (0 after "-help", 1 for a bad command line); messages go to stderr.
-int read_command_line(int argc, char** argv, Settings& settings);
+int read_command_line(int argc, char** argv, Options& options);
 // The command line read and the player's settings loaded: -1 to go on, else the status to end with.
-int prepare(int argc, char** argv, Settings& settings);
+int prepare(int argc, char** argv, Options& options);
 // The last line of a run that ended with status.
 void farewell(int status);
 
@@ -48,11 +48,11 @@ extern SDL_Surface* screen;
 
 // Start-up, then the main loop; 0 when the player quit, 1 when no window could be opened, a demo
 // could not be read or a played-back demo ended differently from its recording.
-int SDL_main(const Settings& settings);
+int SDL_main(const Options& options);
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir);
 // Everything before the main loop, up to the seeded random numbers: -1 when the loop is to run with a
-// first game on first_level, otherwise the status to end with. demo is made ready as settings ask.
-int start_up(const Settings& settings, Demorun& demo, int& first_level);
+// first game on first_level, otherwise the status to end with. demo is made ready as the options ask.
+int start_up(const Options& options, Demorun& demo, int& first_level);
 // Opens or changes the window and sets the projection for it; false (and screen null) on failure.
 // A width or height of 0 stands for the display's, as display_size last recorded it.
 bool setmode(int w, int h, bool fullscreen);

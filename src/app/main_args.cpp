@@ -62,19 +62,19 @@ void help() {
 
 namespace drennik {
 
-int read_command_line(int argc, char** argv, Settings& settings) {
+int read_command_line(int argc, char** argv, Options& options) {
   std::uint32_t width = drennik::Config::default_width;
   std::uint32_t height = drennik::Config::default_height;
-  settings = Settings();
+  options = Options();
 
   const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
     const bool last = i + 1 >= argc;
     if (arg == "-fullscreen") {
-      settings.fullscreen = true;
+      options.fullscreen = true;
     } else if (arg == "-noaudio") {
-      settings.audio = false;
+      options.audio = false;
     } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity" ||
                arg == "-record" || arg == "-playdemo" || arg == "-timedemo") {
       if (last) {
@@ -84,9 +84,9 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       ++i;
       const char* value = argv[i] ? argv[i] : "";
       if (arg == "-dir") {
-        settings.dir = value;
+        options.dir = value;
       } else if (arg == "-sensitivity") {
-        if (!Settingsfile::read_sensitivity(value, settings.sensitivity)) {
+        if (!Settingsfile::read_sensitivity(value, options.sensitivity)) {
           usage(program);
           std::cerr << "Bad value for -sensitivity: " << value
                     << " (degrees per 100 pixels, over 0 up to 1000)" << std::endl;
@@ -101,14 +101,14 @@ int read_command_line(int argc, char** argv, Settings& settings) {
           std::cerr << "Bad value for " << arg << ": " << value
                     << " (a whole number of pixels, 0 for the display's size)" << std::endl;
         if (side != Side::good) return 1;
-      } else if (settings.demo != Settings::NO_DEMO) {
+      } else if (options.demo != Options::NO_DEMO) {
         std::cerr << "Only one of -record, -playdemo and -timedemo" << std::endl;
         return 1;
       } else {
-        settings.demo = arg == "-record"     ? Settings::RECORD
-                        : arg == "-playdemo" ? Settings::PLAYDEMO
-                                             : Settings::TIMEDEMO;
-        settings.demo_file = value;
+        options.demo = arg == "-record"     ? Options::RECORD
+                       : arg == "-playdemo" ? Options::PLAYDEMO
+                                            : Options::TIMEDEMO;
+        options.demo_file = value;
       }
     } else {
       usage(program);
@@ -120,18 +120,17 @@ int read_command_line(int argc, char** argv, Settings& settings) {
       return 1;
     }
   }
-  settings.width = static_cast<int>(width);
-  settings.height = static_cast<int>(height);
+  options.width = static_cast<int>(width);
+  options.height = static_cast<int>(height);
   return -1;
 }
 
-int prepare(int argc, char** argv, Settings& settings) {
-  const int early = read_command_line(argc, argv, settings);
+int prepare(int argc, char** argv, Options& options) {
+  const int early = read_command_line(argc, argv, options);
   if (early >= 0) return early;
   // A run played back changes nothing the player keeps.
-  if (settings.demo == Settings::PLAYDEMO || settings.demo == Settings::TIMEDEMO)
-    Config::set_keeps_records(false);
-  Settingsfile::start(settings.sensitivity, std::cerr);
+  if (options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO) Config::set_writes_files(false);
+  Settingsfile::start(options.sensitivity, std::cerr);
   return -1;
 }
 
@@ -146,10 +145,10 @@ void farewell(int status) {
 }  // namespace drennik
 
 int SDL_main(int argc, char** argv) {
-  drennik::Settings settings;
-  const int early = drennik::prepare(argc, argv, settings);
+  drennik::Options options;
+  const int early = drennik::prepare(argc, argv, options);
   if (early >= 0) return early;
-  const int status = drennik::SDL_main(settings);
+  const int status = drennik::SDL_main(options);
   drennik::farewell(status);
   return status;
 }

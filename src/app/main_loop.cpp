@@ -156,13 +156,13 @@ void Mainloop::key(SDLKey symbol) {
       break;
     // A playback writes no file: its pictures would be the recording's, not the player's.
     case SDLK_F10:
-      if (Config::keeps_records()) screenshot_due_ = true;
+      if (Config::writes_files()) screenshot_due_ = true;
       break;
     case SDLK_F11:
-      if (!Config::keeps_records()) break;
-      Config::toggle_record();
-      record_frame_ = 0;
-      record_told_ = false;
+      if (!Config::writes_files()) break;
+      Config::toggle_capture();
+      capture_frame_ = 0;
+      capture_told_ = false;
       break;
     // The game's own keys.
     case SDLK_a:
@@ -277,7 +277,7 @@ void Mainloop::keep_cleared_time() {
       !Levels::played(game_->get_level()) || !cleared_text_.empty())
     return;
   const unsigned ms = game_->get_elapsed() - level_start_;
-  const Besttimes::Clear clear = Besttimes::record(Levels::at(game_->get_level()).file, ms, std::cerr);
+  const Besttimes::Clear clear = Besttimes::cleared(Levels::at(game_->get_level()).file, ms, std::cerr);
   cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
 }
 
@@ -306,13 +306,13 @@ void Mainloop::show() {
     std::string why;
     if (screenshot_due_ && !screenshot(screen->w, screen->h, 0, &why))
       std::cerr << "drennik: screenshot not written: " << why << std::endl;
-    if (Config::record()) {
-      const unsigned frame = record_screenshot(screen->w, screen->h, record_frame_, &why);
-      // Said once a recording: a full disk stays full for the frames after.
-      if (frame == record_frame_ && !record_told_)
+    if (Config::capturing()) {
+      const unsigned frame = capture_screenshot(screen->w, screen->h, capture_frame_, &why);
+      // Said once a capture: a full disk stays full for the frames after.
+      if (frame == capture_frame_ && !capture_told_)
         std::cerr << "drennik: recording's frames not written: " << why << std::endl;
-      record_told_ = record_told_ || frame == record_frame_;
-      record_frame_ = frame;
+      capture_told_ = capture_told_ || frame == capture_frame_;
+      capture_frame_ = frame;
     }
   }
   screenshot_due_ = false;

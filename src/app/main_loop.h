@@ -43,7 +43,7 @@ class Mainloop {
   // Milliseconds of the clock of play for which the help is still shown.
   Uint32 help_ms_left() const { return help_ms_left_; }
   unsigned unhandled_keys() const { return unhandled_keys_; }
-  unsigned record_frame() const { return record_frame_; }
+  unsigned capture_frame() const { return capture_frame_; }
   bool paused() const { return pause_.on(); }
 
  private:
@@ -76,9 +76,9 @@ class Mainloop {
   Uint32 help_ms_left_;
   // The clock of play at the previous frame: the help's time runs out by it.
   Uint32 last_frame_;
-  unsigned record_frame_ = 0;
-  // A frame of this recording could not be written, and that was said.
-  bool record_told_ = false;
+  unsigned capture_frame_ = 0;
+  // A frame of this capture could not be written, and that was said.
+  bool capture_told_ = false;
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
   Pause pause_;

@@ -190,44 +190,44 @@ void light() {
 }
 
 int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir) {
-  Settings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.fullscreen = fullscreen;
-  settings.audio = audio;
-  settings.dir = std::move(dir);
-  return SDL_main(settings);
+  Options options;
+  options.width = width;
+  options.height = height;
+  options.fullscreen = fullscreen;
+  options.audio = audio;
+  options.dir = std::move(dir);
+  return SDL_main(options);
 }
 
-int SDL_main(const Settings& settings) {
+int SDL_main(const Options& options) {
   Demorun demo;
   int first_level = 1;
-  const int early = start_up(settings, demo, first_level);
+  const int early = start_up(options, demo, first_level);
   if (early >= 0) return early;
   Mainloop loop(std::make_unique<Game>(first_level, DIFFI_NORMAL));
   if (demo.mode() != Demorun::OFF) loop.set_demo(&demo);
   return loop.run();
 }
 
-int start_up(const Settings& settings, Demorun& demo, int& first_level) {
-  std::string dir = settings.dir;
+int start_up(const Options& options, Demorun& demo, int& first_level) {
+  std::string dir = options.dir;
   std::cout << std::endl
             << std::endl
             << "drennik"
             << " " << game_version << std::endl;
   std::cout << "\t Using libSDL,SDL_mixer under the terms of the GNU LGPL" << std::endl << std::endl;
 
-  const bool playback = settings.demo == Settings::PLAYDEMO || settings.demo == Settings::TIMEDEMO;
+  const bool playback = options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO;
   if (playback) {
     // A playback reads its file before any window opens.
     std::string why;
-    if (!demo.play(settings.demo_file, settings.demo == Settings::TIMEDEMO ? Demorun::TIME : Demorun::PLAY,
+    if (!demo.play(options.demo_file, options.demo == Options::TIMEDEMO ? Demorun::TIME : Demorun::PLAY,
                    why)) {
-      std::cerr << "Demo " << settings.demo_file << ": " << why << std::endl;
+      std::cerr << "Demo " << options.demo_file << ": " << why << std::endl;
       return 1;
     }
     if (demo.demo().game_version != game_version)
-      std::cerr << "Demo " << settings.demo_file << ": recorded by drennik " << demo.demo().game_version
+      std::cerr << "Demo " << options.demo_file << ": recorded by drennik " << demo.demo().game_version
                 << ", it may end differently here" << std::endl;
   }
 
@@ -243,10 +243,10 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
 
   // Frames nobody sees cost a core: a game played waits for the display's refresh. A timed playback
   // measures how fast frames can be drawn, so it never waits.
-  pace_by_display(settings.demo != Settings::TIMEDEMO);
+  pace_by_display(options.demo != Options::TIMEDEMO);
   // Before the first mode is set SDL reports the display's own mode; afterwards, the window's.
   if (const SDL_VideoInfo* display = SDL_GetVideoInfo()) display_size(display->current_w, display->current_h);
-  if (!setmode(settings.width, settings.height, settings.fullscreen)) {
+  if (!setmode(options.width, options.height, options.fullscreen)) {
     std::cerr << "SDL_SetVideoMode error" << std::endl;
     return 1;
   }
@@ -260,7 +260,7 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   if (!testspeed()) return 0;
 
   progress("Starting audio subsys. ");
-  if (settings.audio) {
+  if (options.audio) {
     if (!Audio::init()) std::cerr << "  Error in Mix_OpenAudio" << std::endl;
     // The player turned the sound off last time.
     if (Config::start_silent()) Audio::off();
@@ -270,7 +270,7 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   }
   // Found by its levels, with sound or without; the samples are loaded from wherever they are.
   dir = resource_path(dir);
-  if (settings.audio) Audio::load(dir);
+  if (options.audio) Audio::load(dir);
 
   Map::set_path(dir);
   Particles::load(dir);
@@ -282,18 +282,18 @@ int start_up(const Settings& settings, Demorun& demo, int& first_level) {
   Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
   light();
   unsigned seed =
-      settings.seed >= 0 ? static_cast<unsigned>(settings.seed) : static_cast<unsigned>(std::time(nullptr));
-  first_level = settings.level;
+      options.seed >= 0 ? static_cast<unsigned>(options.seed) : static_cast<unsigned>(std::time(nullptr));
+  first_level = options.level;
   if (playback) {
     seed = demo.demo().seed;
     first_level = demo.demo().level;
     // The mouse as it was when the run was recorded, whatever the player's settings say now.
     Config::set_mouse_reverse(demo.demo().invert);
     Config::set_sensitivity(demo.demo().sensitivity / 1000.0);
-  } else if (settings.demo == Settings::RECORD) {
+  } else if (options.demo == Options::RECORD) {
     std::string why;
-    if (!demo.record(settings.demo_file, seed, first_level, why))
-      std::cerr << "Demo file " << settings.demo_file << " cannot be written: " << why
+    if (!demo.record(options.demo_file, seed, first_level, why))
+      std::cerr << "Demo file " << options.demo_file << " cannot be written: " << why
                 << "; playing without recording" << std::endl;
   }
   Random::sseed(seed);

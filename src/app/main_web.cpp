@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
   // The browser's C library starts with a mask of 0777, under which every file the game keeps would
   // be unreadable, to itself too, after the next reload: the desktop's usual mask instead.
   umask(022);
-  static drennik::Settings settings;
-  int status = drennik::prepare(argc, argv, settings);
+  static drennik::Options options;
+  int status = drennik::prepare(argc, argv, options);
   if (status < 0) {
     demo = new drennik::Demorun();
     int first_level = 1;
-    status = drennik::start_up(settings, *demo, first_level);
+    status = drennik::start_up(options, *demo, first_level);
     if (status < 0) {
       loop = new drennik::Mainloop(std::make_unique<drennik::Game>(first_level, drennik::DIFFI_NORMAL));
       if (demo->mode() != drennik::Demorun::OFF) loop->set_demo(demo);

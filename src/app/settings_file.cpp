@@ -167,11 +167,11 @@ bool Settingsfile::save(const std::string& key, std::ostream& errors) const {
 }
 
 void Settingsfile::start(double sensitivity, std::ostream& errors) {
-  if (Tweak::editmode_i() == 0 && Config::keeps_records()) tell_homeless(errors);
+  if (Tweak::editmode_i() == 0 && Config::writes_files()) tell_homeless(errors);
   if (Tweak::editmode_i() == 0) kept = load(errors);
   if (sensitivity > 0 && sensitivity != kept.sensitivity) {
     kept.sensitivity = sensitivity;
-    if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("sensitivity", errors);
+    if (Tweak::editmode_i() == 0 && Config::writes_files()) kept.save("sensitivity", errors);
   }
   Config::set_mouse_reverse(kept.invert_mouse);
   Config::set_sensitivity(kept.sensitivity);
@@ -181,12 +181,12 @@ void Settingsfile::start(double sensitivity, std::ostream& errors) {
 
 void Settingsfile::keep_mouse_reverse(bool reversed, std::ostream& errors) {
   kept.invert_mouse = reversed;
-  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("invert_mouse", errors);
+  if (Tweak::editmode_i() == 0 && Config::writes_files()) kept.save("invert_mouse", errors);
 }
 
 void Settingsfile::keep_sound(bool on, std::ostream& errors) {
   kept.sound = on;
-  if (Tweak::editmode_i() == 0 && Config::keeps_records()) kept.save("sound", errors);
+  if (Tweak::editmode_i() == 0 && Config::writes_files()) kept.save("sound", errors);
 }
 
 }  // namespace drennik

@@ -1,4 +1,4 @@
-// config.cpp: mouse inversion and sensitivity, recording and the window size, kept for the whole run.
+// config.cpp: mouse inversion and sensitivity, F11's capture and the window size, kept for the whole run.
 #include "base/config.h"
 
 namespace drennik {
@@ -7,10 +7,10 @@ namespace {
 bool mouse_reverse_ = false;
 unsigned dx_ = Config::default_width;
 unsigned dy_ = Config::default_height;
-bool record_ = false;
+bool capturing_ = false;
 double sensitivity_ = 20;
 bool start_silent_ = false;
-bool keeps_records_ = true;
+bool writes_files_ = true;
 bool depth_cue_ = true;
 }  // namespace
 
@@ -23,8 +23,8 @@ bool Config::start_silent() { return start_silent_; }
 void Config::set_start_silent(bool silent) { start_silent_ = silent; }
 bool Config::depth_cue() { return depth_cue_; }
 void Config::set_depth_cue(bool on) { depth_cue_ = on; }
-bool Config::keeps_records() { return keeps_records_; }
-void Config::set_keeps_records(bool keeps) { keeps_records_ = keeps; }
+bool Config::writes_files() { return writes_files_; }
+void Config::set_writes_files(bool writes) { writes_files_ = writes; }
 void Config::resolution(unsigned w, unsigned h) {
   dx_ = w;
   dy_ = h;
@@ -35,7 +35,7 @@ unsigned Config::cx() { return dx_ / 2; }
 unsigned Config::cy() { return dy_ / 2; }
 unsigned Config::tx() { return dx_ / 3; }
 unsigned Config::ty() { return dy_ / 3; }
-bool Config::record() { return record_; }
-void Config::toggle_record() { record_ = !record_; }
+bool Config::capturing() { return capturing_; }
+void Config::toggle_capture() { capturing_ = !capturing_; }
 
 }  // namespace drennik

@@ -1,4 +1,5 @@
-// config.h: the few settings that change while the game runs, and those a demo header needs.
+// config.h: the run-time values: the few that change while the game runs, and those a recorded run
+// names in its header.
 #pragma once
 
 namespace drennik {
@@ -24,10 +25,11 @@ struct Config {
   // Far sparks dim with their distance (the settings file's depth_cue); off gives the flat look.
   static bool depth_cue();
   static void set_depth_cue(bool on);
-  // Whether this run writes any file: settings, best times, screenshots, level saves. A run played
-  // back from a recording turns it off before start-up: it writes nothing at all.
-  static bool keeps_records();
-  static void set_keeps_records(bool keeps);
+  // Whether this run writes any file: settings, best times, screenshots, level saves. A playback of a
+  // recorded run turns it off before start-up: it writes nothing at all. The one way to ask whether a
+  // run is a playback.
+  static bool writes_files();
+  static void set_writes_files(bool writes);
   // The window size that was asked for, not the surface SDL returned.
   static void resolution(unsigned w, unsigned h);
   static unsigned dx();
@@ -36,8 +38,9 @@ struct Config {
   static unsigned cy();
   static unsigned tx();
   static unsigned ty();
-  static bool record();
-  static void toggle_record();
+  // F11's capture: every frame shown is saved as a numbered picture while it is on.
+  static bool capturing();
+  static void toggle_capture();
 };
 
 }  // namespace drennik

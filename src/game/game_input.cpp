@@ -82,7 +82,7 @@ bool Game::handle_game_event(SDL_Event event) {
           return true;
         case SDLK_F2:
           // A playback writes no file, the editor's saves included.
-          if (Config::keeps_records()) map.save();
+          if (Config::writes_files()) map.save();
           return true;
         case SDLK_F4:
           map.load("");

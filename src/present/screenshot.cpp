@@ -89,7 +89,7 @@ bool screenshot(int w, int h, unsigned n, std::string* why) {
   return false;
 }
 
-unsigned record_screenshot(int w, int h, unsigned after, std::string* why) {
+unsigned capture_screenshot(int w, int h, unsigned after, std::string* why) {
   std::string bmp;
   if (!screenshot_bmp(w, h, &bmp)) {
     unreadable(why);
@@ -99,9 +99,9 @@ unsigned record_screenshot(int w, int h, unsigned after, std::string* why) {
   for (unsigned n = after + 1; n != 0; ++n) {
     const std::string name = screenshot_name(n);
     struct stat st {};
-    // A frame of an earlier recording (or any file, or link) keeps its name: the numbering goes past it.
+    // A frame of an earlier capture (or any file, or link) keeps its name: the numbering goes past it.
     if (::lstat(name.c_str(), &st) == 0) continue;
-    // Every frame flushed to disk would halve the frame rate of a recording; a fresh file linked
+    // Every frame flushed to disk would halve the frame rate of a capture; a fresh file linked
     // into place still never replaces a file, nor writes through a link.
     if (Savefile::create(name, bmp, false, &failure)) return n;
     if (errno != EEXIST) {

@@ -16,9 +16,9 @@ bool screenshot(int w, int h, unsigned n, std::string* why = nullptr);
 // The finished frame (read from the back buffer) as the bytes of a BMP file; false when it cannot
 // be made.
 bool screenshot_bmp(int w, int h, std::string* bmp);
-// One frame of a recording: saved under the first number after `after` that no file has yet, so a
-// recording never replaces a file; returns that number, or `after` when nothing could be written
+// One frame of F11's capture: saved under the first number after `after` that no file has yet, so a
+// capture never replaces a file; returns that number, or `after` when nothing could be written
 // (with why, as screenshot gives it).
-unsigned record_screenshot(int w, int h, unsigned after, std::string* why = nullptr);
+unsigned capture_screenshot(int w, int h, unsigned after, std::string* why = nullptr);
 
 }  // namespace drennik

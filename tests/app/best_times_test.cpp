@@ -125,7 +125,7 @@ TEST_F(Clears, EveryClearIsWeighedAgainstTheBestAndOnlyABetterOneIsKept) {
   };
   for (const Step& s : steps) {
     std::ostringstream errors;
-    const Besttimes::Clear clear = Besttimes::record(s.level, s.ms, errors);
+    const Besttimes::Clear clear = Besttimes::cleared(s.level, s.ms, errors);
     SCOPED_TRACE(std::string(s.level) + " " + std::to_string(s.ms));
     EXPECT_EQ(clear.ms, s.ms > 0 ? s.ms : 1u);
     EXPECT_EQ(clear.previous_ms, s.previous_ms);
@@ -153,7 +153,7 @@ TEST_F(Clears, ABadLineIsToldAndLeftOutOfTheRewriteAndTheGoodOnesStay) {
     SCOPED_TRACE(c.before);
     write(c.before);
     std::ostringstream errors;
-    const Besttimes::Clear clear = Besttimes::record("level_so", 20000, errors);
+    const Besttimes::Clear clear = Besttimes::cleared("level_so", 20000, errors);
     EXPECT_TRUE(clear.new_best);
     EXPECT_EQ(clear.previous_ms, 0u);
     EXPECT_EQ(file(), c.after);
@@ -173,8 +173,8 @@ TEST_F(Clears, AFileThatCannotBeReadIsLeftAlone) {
     const std::string times = place + "/drennik/times";
     if (!playerfiles::make_unreadable(kind, times, big)) continue;
     std::ostringstream errors;
-    EXPECT_TRUE(Besttimes::record("level_so", 90000, errors).new_best);
-    EXPECT_TRUE(Besttimes::record("level_so", 80000, errors).new_best);
+    EXPECT_TRUE(Besttimes::cleared("level_so", 90000, errors).new_best);
+    EXPECT_TRUE(Besttimes::cleared("level_so", 80000, errors).new_best);
     EXPECT_EQ(errors.str(), "drennik: " + times + " is left as it is (" + kind.why +
                                 "), best times are not kept this run\n");
     playerfiles::expect_untouched(kind, times, big);
@@ -198,7 +198,7 @@ TEST_F(Clears, GamesClearingAtOnceLoseNoTime) {
       if (read(start[0], &go, 1) != 0) _exit(3);
       std::ostringstream errors;
       for (int c = 0; c < clears; ++c)
-        Besttimes::record("level_" + std::to_string(g) + "_" + std::to_string(c), 1000 + c, errors);
+        Besttimes::cleared("level_" + std::to_string(g) + "_" + std::to_string(c), 1000 + c, errors);
       _exit(errors.str().empty() ? 0 : 2);
     }
     children.push_back(child);
@@ -219,21 +219,21 @@ TEST_F(Clears, GamesClearingAtOnceLoseNoTime) {
 TEST_F(Clears, AFolderThatCannotBeMadeCostsOneLineAndTheScreenStillTells) {
   std::ofstream(home + "/drennik") << "in the way";
   std::ostringstream errors;
-  EXPECT_TRUE(Besttimes::record("level_so", 90000, errors).new_best);
-  EXPECT_TRUE(Besttimes::record("level_so", 80000, errors).new_best);
+  EXPECT_TRUE(Besttimes::cleared("level_so", 90000, errors).new_best);
+  EXPECT_TRUE(Besttimes::cleared("level_so", 80000, errors).new_best);
   EXPECT_EQ(errors.str(),
             "drennik: cannot write " + path + " (its folder cannot be made), best times are not kept\n");
 }
 
 TEST_F(Clears, ARunPlayedBackReadsTheBestButWritesNothing) {
   write(header + "level_rooms = 30\n");
-  Config::set_keeps_records(false);
+  Config::set_writes_files(false);
   std::ostringstream errors;
-  const Besttimes::Clear faster = Besttimes::record("level_rooms", 20000, errors);
+  const Besttimes::Clear faster = Besttimes::cleared("level_rooms", 20000, errors);
   EXPECT_TRUE(faster.new_best);
   EXPECT_EQ(faster.previous_ms, 30000u);
-  EXPECT_FALSE(Besttimes::record("level_rooms", 40000, errors).new_best);
-  EXPECT_TRUE(Besttimes::record("level_easy2", 40000, errors).new_best);
+  EXPECT_FALSE(Besttimes::cleared("level_rooms", 40000, errors).new_best);
+  EXPECT_TRUE(Besttimes::cleared("level_easy2", 40000, errors).new_best);
   EXPECT_EQ(file(), header + "level_rooms = 30\n");
   EXPECT_EQ(errors.str(), "");
 }

@@ -183,10 +183,10 @@ TEST_F(Loop, RAndVAreKeptUnlessTheRunIsPlayedBack) {
   ASSERT_TRUE(pass());
   EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = off\nsensitivity = 20\n");
 
-  drennik::Config::set_keeps_records(false);
+  drennik::Config::set_writes_files(false);
   for (SDLKey symbol : {SDLK_r, SDLK_v}) press(symbol);
   ASSERT_TRUE(pass());
-  drennik::Config::set_keeps_records(true);
+  drennik::Config::set_writes_files(true);
   EXPECT_EQ(drennik::Config::mouse_reverse(), 1);
   EXPECT_TRUE(drennik::Audio::is_on());
   EXPECT_EQ(bytes(), header + "invert_mouse = on\nsound = off\nsensitivity = 20\n");
@@ -216,13 +216,13 @@ TEST_F(Loop, F10SavesTheFrameBeingShown) {
 }
 
 // F11 saves every frame from number 1; stopping and starting again numbers from 1 once more.
-TEST_F(Loop, RecordingNumbersFramesFromOneEachTime) {
+TEST_F(Loop, CaptureNumbersFramesFromOneEachTime) {
   press(SDLK_F11);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(pass());
-  EXPECT_EQ(loop->record_frame(), 3u);
+  EXPECT_EQ(loop->capture_frame(), 3u);
   press(SDLK_F11);
   ASSERT_TRUE(pass());
-  EXPECT_EQ(loop->record_frame(), 0u);
+  EXPECT_EQ(loop->capture_frame(), 0u);
   EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp", "drennik_screenshot_2.bmp",
                                                   "drennik_screenshot_3.bmp"}));
   for (const std::string& old : pictures()) std::remove(old.c_str());
@@ -231,9 +231,9 @@ TEST_F(Loop, RecordingNumbersFramesFromOneEachTime) {
   EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"}));
 }
 
-// A recording replaces no file: where frames of an earlier one (or anything else) hold the next
+// A capture replaces no file: where frames of an earlier one (or anything else) hold the next
 // numbers, it goes on past them.
-TEST_F(Loop, ARecordingGoesOnPastTheFramesThatAreThere) {
+TEST_F(Loop, ACaptureGoesOnPastTheFramesThatAreThere) {
   press(SDLK_F11);
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(pass());
   press(SDLK_F11);
@@ -241,7 +241,7 @@ TEST_F(Loop, ARecordingGoesOnPastTheFramesThatAreThere) {
   { std::ofstream("drennik_screenshot_4.bmp") << "mine"; }
   press(SDLK_F11);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(pass());
-  EXPECT_EQ(loop->record_frame(), 6u);
+  EXPECT_EQ(loop->capture_frame(), 6u);
   EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp", "drennik_screenshot_2.bmp",
                                                   "drennik_screenshot_3.bmp", "drennik_screenshot_4.bmp",
                                                   "drennik_screenshot_5.bmp", "drennik_screenshot_6.bmp"}));
@@ -250,7 +250,7 @@ TEST_F(Loop, ARecordingGoesOnPastTheFramesThatAreThere) {
 }
 
 // After a failed mode change there is no surface: the keys that need one do nothing, and the loop goes on.
-TEST_F(Loop, WithoutAWindowFullScreenPicturesAndRecordingWait) {
+TEST_F(Loop, WithoutAWindowFullScreenPicturesAndCaptureWait) {
   testing::internal::CaptureStderr();
   SDL_Event resize{};
   resize.type = SDL_VIDEORESIZE;
@@ -264,14 +264,14 @@ TEST_F(Loop, WithoutAWindowFullScreenPicturesAndRecordingWait) {
   ASSERT_TRUE(pass());
   ASSERT_TRUE(pass());
   EXPECT_TRUE(pictures().empty());
-  EXPECT_EQ(loop->record_frame(), 0u);
+  EXPECT_EQ(loop->capture_frame(), 0u);
 
   resize.resize.w = 640;
   resize.resize.h = 480;
   SDL_PushEvent(&resize);
   ASSERT_TRUE(pass());
   ASSERT_NE(drennik::screen, nullptr);
-  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"})) << "recording goes on";
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"drennik_screenshot_1.bmp"})) << "the capture goes on";
 }
 
 TEST_F(Loop, AResizeOpensAWindowOfTheNewSize) {

@@ -252,7 +252,7 @@ TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {
 
 TEST_F(KeptSettings, ARunPlayedBackWritesNothing) {
   write("sensitivity = 40\n");
-  Config::set_keeps_records(false);
+  Config::set_writes_files(false);
   std::ostringstream errors;
   Settingsfile::start(10, errors);
   EXPECT_EQ(Config::sensitivity(), 10);
@@ -305,7 +305,7 @@ TEST(Settingsfile, WithoutAHomeNothingIsKept) {
     playerfiles::Variable home("HOME", c.home);
     playerfiles::Variable config("XDG_CONFIG_HOME", "");
     playerfiles::Variable data("XDG_DATA_HOME", c.data);
-    Config::set_keeps_records(true);
+    Config::set_writes_files(true);
     std::ostringstream errors;
     Settingsfile::start(0, errors);
     Settingsfile::keep_mouse_reverse(true, errors);

@@ -29,11 +29,11 @@ TEST(Config, TogglesAlternate) {
   EXPECT_EQ(Config::mouse_reverse(), -1);
   Config::toggle_mouse_reverse();
   EXPECT_EQ(Config::mouse_reverse(), 1);
-  EXPECT_FALSE(Config::record());
-  Config::toggle_record();
-  EXPECT_TRUE(Config::record());
-  Config::toggle_record();
-  EXPECT_FALSE(Config::record());
+  EXPECT_FALSE(Config::capturing());
+  Config::toggle_capture();
+  EXPECT_TRUE(Config::capturing());
+  Config::toggle_capture();
+  EXPECT_FALSE(Config::capturing());
 }
 
 TEST(Random, SameSeedSameSequenceAndRanges) {

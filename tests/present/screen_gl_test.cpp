@@ -113,7 +113,7 @@ TEST(Screenshot, AFullDiskIsSaidAndLeavesNoFile) {
     EXPECT_FALSE(screenshot(800, 600, 9, &why));
     EXPECT_EQ(why, "drennik_screenshot_9.bmp: the disk is full");
     why.clear();
-    EXPECT_EQ(record_screenshot(800, 600, 4, &why), 4u);
+    EXPECT_EQ(capture_screenshot(800, 600, 4, &why), 4u);
     EXPECT_EQ(why, "drennik_screenshot_5.bmp: the disk is full");
     EXPECT_EQ(testdir::listing("."), "filler");
     ASSERT_EQ(chdir(previous), 0);

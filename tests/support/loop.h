@@ -19,11 +19,11 @@
 #include "base/config.h"
 #include "base/playclock.h"
 #include "game/game.h"
-#include "support/gl_fixture.h"
-#include "support/player_files.h"
 #include "present/font_ogl.h"
 #include "present/particles.h"
 #include "support/events.h"
+#include "support/gl_fixture.h"
+#include "support/player_files.h"
 #include "world/cube.h"
 #include "world/map.h"
 
@@ -55,7 +55,7 @@ class Loop : public testing::Test {
     drennik::Cube::gen_dl();
     drennik::light();
     drain();
-    if (drennik::Config::record()) drennik::Config::toggle_record();
+    if (drennik::Config::capturing()) drennik::Config::toggle_capture();
     drennik::Playclock::reset();
     loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
   }
@@ -63,7 +63,7 @@ class Loop : public testing::Test {
     loop.reset();
     drain();
     drennik::Playclock::reset();
-    if (drennik::Config::record()) drennik::Config::toggle_record();
+    if (drennik::Config::capturing()) drennik::Config::toggle_capture();
     std::filesystem::current_path(previous);
     config_home.reset();
     data_home.reset();

@@ -58,10 +58,10 @@ class Scratch : public testing::Test {
     home = pattern;
     pointed_ = std::make_unique<Variable>(variable_, home);
     path = home + "/drennik/" + name_;
-    drennik::Config::set_keeps_records(true);
+    drennik::Config::set_writes_files(true);
   }
   void TearDown() override {
-    drennik::Config::set_keeps_records(true);
+    drennik::Config::set_writes_files(true);
     pointed_.reset();
     std::filesystem::remove_all(home);
   }

@@ -77,23 +77,23 @@ int main(int argc, char** argv) {
     std::cerr << "usage: demopilot DATADIR LEVEL SEED FILE" << std::endl;
     return 2;
   }
-  drennik::Settings settings;
-  settings.audio = false;
-  settings.dir = argv[1];
-  settings.level = std::atoi(argv[2]);
-  settings.seed = std::atoll(argv[3]);
-  settings.demo = drennik::Settings::RECORD;
-  settings.demo_file = argv[4];
-  if (!drennik::Levels::played(settings.level)) {
+  drennik::Options options;
+  options.audio = false;
+  options.dir = argv[1];
+  options.level = std::atoi(argv[2]);
+  options.seed = std::atoll(argv[3]);
+  options.demo = drennik::Options::RECORD;
+  options.demo_file = argv[4];
+  if (!drennik::Levels::played(options.level)) {
     std::cerr << "demopilot: no level " << argv[2] << std::endl;
     return 2;
   }
 
   // The pilot's runs are no player's: no best times kept, no settings read or written.
-  drennik::Config::set_keeps_records(false);
+  drennik::Config::set_writes_files(false);
   drennik::Demorun demo;
   int first_level = 1;
-  const int early = drennik::start_up(settings, demo, first_level);
+  const int early = drennik::start_up(options, demo, first_level);
   if (early >= 0) return early == 0 ? 1 : early;
   if (demo.mode() != drennik::Demorun::RECORD) return 1;
 

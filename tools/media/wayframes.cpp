@@ -43,22 +43,22 @@ int main(int argc, char** argv) {
     std::cerr << "usage: wayframes DATADIR LEVEL SECONDS OUTDIR [STEP]" << std::endl;
     return 2;
   }
-  drennik::Settings settings;
-  settings.audio = false;
-  settings.dir = argv[1];
-  settings.level = std::atoi(argv[2]);
-  settings.seed = 1;
+  drennik::Options options;
+  options.audio = false;
+  options.dir = argv[1];
+  options.level = std::atoi(argv[2]);
+  options.seed = 1;
   const unsigned play_ms = static_cast<unsigned>(std::atof(argv[3]) * 1000);
   const std::string out = argv[4];
   const float step = argc == 6 ? static_cast<float>(std::atof(argv[5])) : 8.0f;
-  if (!drennik::Levels::played(settings.level) || step <= 0) {
+  if (!drennik::Levels::played(options.level) || step <= 0) {
     std::cerr << "wayframes: no level " << argv[2] << std::endl;
     return 2;
   }
-  drennik::Config::set_keeps_records(false);
+  drennik::Config::set_writes_files(false);
   drennik::Demorun demo;
   int first_level = 1;
-  const int early = drennik::start_up(settings, demo, first_level);
+  const int early = drennik::start_up(options, demo, first_level);
   if (early >= 0) return early == 0 ? 1 : early;
 
   drennik::Mainloop loop(std::make_unique<drennik::Game>(first_level, drennik::DIFFI_NORMAL));
