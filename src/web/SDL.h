@@ -14,4 +14,8 @@
 #define SDL_WM_GrabInput web_SDL_WM_GrabInput
 #define SDL_GL_SwapBuffers web_SDL_GL_SwapBuffers
 #define SDL_Delay web_SDL_Delay
+#define SDL_GL_SetAttribute web_SDL_GL_SetAttribute
+#ifndef SDL_GL_SWAP_CONTROL
+#define SDL_GL_SWAP_CONTROL web_SDL_GL_SWAP_CONTROL
+#endif
 #endif

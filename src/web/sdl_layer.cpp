@@ -69,6 +69,8 @@ extern "C" {
 
 int web_SDL_PollEvent(SDL_Event* event) {
   watch_pointer();
+  // Asked only whether an event waits (SDL 1.2's null): nothing is taken.
+  if (event == nullptr) return pending_pause || SDL_PollEvent(nullptr) ? 1 : 0;
   if (pending_pause) {
     pending_pause = false;
     active(event, 0, SDL_APPACTIVE);
@@ -126,6 +128,11 @@ SDL_GrabMode web_SDL_WM_GrabInput(SDL_GrabMode mode) {
 void web_SDL_GL_SwapBuffers(void) {
   web::flush();
   SDL_GL_SwapBuffers();
+}
+
+int web_SDL_GL_SetAttribute(int attribute, int value) {
+  if (attribute == web_SDL_GL_SWAP_CONTROL) return 0;
+  return SDL_GL_SetAttribute(static_cast<SDL_GLattr>(attribute), value);
 }
 
 // The page's frame ends when the pass returns; waiting here would only hold the page up.

@@ -11,7 +11,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+// SDL 1.2's attribute for the swap interval, which the browser's SDL lacks (it stops the page on an
+// attribute it does not know); the page is always paced by the display.
+constexpr int web_SDL_GL_SWAP_CONTROL = 0x5700;
+
 extern "C" {
+int web_SDL_GL_SetAttribute(int attribute, int value);
 int web_SDL_PollEvent(SDL_Event* event);
 int web_SDL_ShowCursor(int toggle);
 SDL_GrabMode web_SDL_WM_GrabInput(SDL_GrabMode mode);
