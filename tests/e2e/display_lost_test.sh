@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # display_lost_test.sh: the X server goes away under a running game (a crash, a log-out): the
-# game ends by itself, at once, with status 1 and its own line, on whichever SDL 1.2 it runs.
+# game ends by itself, at once, with status 1 and its own line, on whichever SDL 1.2 it runs; the run it
+# was recording stays as FILE.part, in whole lines, and nothing else is left.
 set -uo pipefail
 src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 bin=${DRENNIK_BINARY_DIR:-$src/build}
@@ -26,7 +27,7 @@ fail() {
 start_x_server || { echo "FAIL: no X server"; exit 1; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
-  exec "$game" -noaudio >"$work/out" 2>"$work/err" </dev/null) &
+  exec "$game" -noaudio -record run.demo >"$work/out" 2>"$work/err" </dev/null) &
 pid=$!
 timeout 60 xdotool search --sync --name '^drennik$' >/dev/null 2>&1 || fail "no window"
 # A moment of play, so that the loop draws into the window.
@@ -49,6 +50,9 @@ else
   [ "$status" -eq 1 ] || fail "exit status $status, wanted 1"
   grep -qxF "Error : lost the connection to the display" "$work/err" ||
     fail "no line for the lost display on stderr: [$(tail -3 "$work/err")]"
+  left=$(ls "$work" | grep -vx 'out\|err\|config\|data' | tr '\n' ' ')
+  [ "$left" = "run.demo.part " ] || fail "the recording left [$left]"
+  [ "$(tail -c 1 "$work/run.demo.part" | od -An -c | tr -d ' ')" = '\n' ] || fail "run.demo.part ends inside a line"
 fi
 
 [ "$failures" -eq 0 ] && echo "lost display end to end: all passed"
