@@ -168,11 +168,8 @@ void Font_ogl::drawletter(char ch, bool smooth) {
 
 namespace {
 
-// One quad per glyph; each cell's texel covers the very pixels its unit square would, the pixel centres
-// sitting half a texel inside, so nearest sampling and the alpha test give the square's pixels exactly.
-void textured(GLuint texture, const char* s, std::size_t length, float left, float top) {
-  const float dx = static_cast<float>(Font_ogl::dx()), dy = static_cast<float>(Font_ogl::dy());
-  const float texel = 1.0f / texture_size;
+// Texturing from the glyph texture, alpha-tested, quads begun; glyph_quads then adds strings.
+void texture_on(GLuint texture) {
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
   glBindTexture(GL_TEXTURE_2D, texture);
   glEnable(GL_TEXTURE_2D);
@@ -181,6 +178,18 @@ void textured(GLuint texture, const char* s, std::size_t length, float left, flo
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.5f);
   glBegin(GL_QUADS);
+}
+
+void texture_off() {
+  glEnd();
+  glPopAttrib();
+}
+
+// One quad per glyph; each cell's texel covers the very pixels its unit square would, the pixel centres
+// sitting half a texel inside, so nearest sampling and the alpha test give the square's pixels exactly.
+void glyph_quads(const char* s, std::size_t length, float left, float top) {
+  const float dx = static_cast<float>(Font_ogl::dx()), dy = static_cast<float>(Font_ogl::dy());
+  const float texel = 1.0f / texture_size;
   for (std::size_t i = 0; i < length; ++i) {
     if (s[i] == ' ' || !has_glyph(s[i])) continue;
     const int code = static_cast<unsigned char>(s[i]);
@@ -197,22 +206,26 @@ void textured(GLuint texture, const char* s, std::size_t length, float left, flo
     glTexCoord2f(u0, v1);
     glVertex2f(x0, y1);
   }
-  glEnd();
-  glPopAttrib();
+}
+
+// The top-left corner of the string's first cell, from the anchor: a centred string's box of
+// length x 6 by 14 units has its middle on the origin, halves rounded down.
+C3_tpl<float> first_cell(std::size_t length, E_FontAnchor anchor, C3_tpl<float> shift) {
+  if (anchor != FONT_CENTER) return shift;
+  const unsigned half = static_cast<unsigned>(length) * static_cast<unsigned>(Font_ogl::dx()) / 2;
+  return shift - C3_tpl<float>(static_cast<float>(half), static_cast<float>(Font_ogl::dy() / 2), 0);
 }
 
 // Every writer but the immediate-mode one ends here: the glyphs from the texture when there is one,
 // else one glyph list per character.
 void write_chars(const char* s, std::size_t length, bool smooth, E_FontAnchor anchor, C3_tpl<float> shift) {
   const unsigned dx = static_cast<unsigned>(Font_ogl::dx());
-  float left = shift.x, top = shift.y;
-  if (anchor == FONT_CENTER) {
-    const unsigned half = static_cast<unsigned>(length) * dx / 2;
-    left -= static_cast<float>(half);
-    top -= static_cast<float>(Font_ogl::dy() / 2);
-  }
+  const C3_tpl<float> at = first_cell(length, anchor, shift);
+  const float left = at.x, top = at.y;
   if (!smooth && Font_ogl::way() == 1) {
-    textured(glyph_texture, s, length, left, top);
+    texture_on(glyph_texture);
+    glyph_quads(s, length, left, top);
+    texture_off();
     return;
   }
   glPushMatrix();
@@ -237,6 +250,20 @@ void outlined(const char* s, std::size_t length, bool smooth, E_FontAnchor ancho
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   const float px = m[0] != 0 ? 1.0f / std::fabs(m[0]) : 1.0f, py = m[5] != 0 ? 1.0f / std::fabs(m[5]) : 1.0f;
+  if (!smooth && Font_ogl::way() == 1) {
+    // The rim and the text in one run of quads: the rim's eight copies first, then the text over them.
+    const C3_tpl<float> at = first_cell(length, anchor, unshifted);
+    texture_on(glyph_texture);
+    glColor3ub(0, 0, 0);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx != 0 || dy != 0)
+          glyph_quads(s, length, at.x + static_cast<float>(dx) * px, at.y + static_cast<float>(dy) * py);
+    glColor4fv(colour);
+    glyph_quads(s, length, at.x, at.y);
+    texture_off();
+    return;
+  }
   glColor3ub(0, 0, 0);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
