@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
+
 #include "base/config.h"
 #include "base/tweak.h"
 #include "math/c3_tpl.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr int line_pitch = 14;
 
-const char* const gameplay_lines[] = {
+const char* const gameplay_text[] = {
     "You are a damaged alien spy probe.",
     "With visual systems malfunctioning all you have",
     "left for navigation is some particle detector.",
@@ -25,7 +27,7 @@ const char* const gameplay_lines[] = {
     "",
 };
 
-const char* const controls_lines[] = {
+const char* const controls_text[] = {
     "'m' to toggle mouselook! 'r' to invert mouse",
     "w,a,s,d or arrow keys to move.",
     "Escape to quit.",
@@ -82,12 +84,12 @@ void large(int x, int y, const char* text) {
 
 void Help::gameplay() {
   static GLuint dl[2] = {0, 0};
-  block(dl, 10, gameplay_lines);
+  block(dl, 10, gameplay_text);
 }
 
 void Help::controls() {
   static GLuint dl[2] = {0, 0};
-  block(dl, cx() + 10, controls_lines);
+  block(dl, cx() + 10, controls_text);
 }
 
 void Help::mouselock() {
@@ -134,6 +136,14 @@ void Help::gameover() {
     glEndList();
   }
   glPopMatrix();
+}
+
+std::vector<std::string> Help::gameplay_lines() {
+  return {std::begin(gameplay_text), std::end(gameplay_text)};
+}
+
+std::vector<std::string> Help::controls_lines() {
+  return {std::begin(controls_text), std::end(controls_text)};
 }
 
 void Help::title() { large(125, 22, "drennik"); }

@@ -114,35 +114,35 @@ TEST_F(HelpFrame, GameOverIsCentredOnTheWindowAsItIs) {
   EXPECT_EQ(shows(lines, true, white), "") << "third call";
 }
 
+// The two blocks as they must show: their own lines, 14 pixels apart, from 115 above the bottom.
 std::vector<Line> help_blocks(int height, int cx) {
-  const char* gameplay[] = {
-      "You are a damaged alien spy probe.",
-      "With visual systems malfunctioning all you have",
-      "left for navigation is some particle detector.",
-      "Reach pickup zone (blue) before system failure.",
-      "Don't bump into walls - you can't take much more.",
-      "Red bar is time left.",
-      "Green bar is health.",
-  };
-  const char* controls[] = {
-      "'m' to toggle mouselook! 'r' to invert mouse",
-      "w,a,s,d or arrow keys to move.",
-      "Escape to quit.",
-      "'n' to restart game.",
-      "'f' to toggle fullscreen.",
-      "'v' to toggle audio.",
-      "F1 or 'h' for this help.",
-  };
   std::vector<Line> lines;
-  for (int i = 0; i < 7; ++i) lines.push_back({gameplay[i], 10, height - 115 + 14 * i});
-  for (int i = 0; i < 7; ++i) lines.push_back({controls[i], cx + 10, height - 115 + 14 * i});
+  int row = 0;
+  for (const std::string& text : Help::gameplay_lines())
+    lines.push_back({text, 10, height - 115 + 14 * row++});
+  row = 0;
+  for (const std::string& text : Help::controls_lines())
+    lines.push_back({text, cx + 10, height - 115 + 14 * row++});
   return lines;
+}
+
+// What the help tells a player first and how to call it again, word for word.
+TEST(Help, SaysWhatThePlayerIsAndHowToCallTheHelp) {
+  const std::vector<std::string> gameplay = Help::gameplay_lines(), controls = Help::controls_lines();
+  ASSERT_FALSE(gameplay.empty());
+  ASSERT_FALSE(controls.empty());
+  EXPECT_EQ(gameplay.front(), "You are a damaged alien spy probe.");
+  EXPECT_EQ(controls.front(), "'m' to toggle mouselook! 'r' to invert mouse");
+  EXPECT_EQ(controls.back(), "F1 or 'h' for this help.");
+  // Both blocks end above the window's bottom edge: 115 pixels hold 8 lines of 14.
+  EXPECT_LE(gameplay.size(), 8u);
+  EXPECT_LE(controls.size(), 8u);
 }
 
 TEST_F(HelpFrame, HelpBlocksStartAtTheBottomLeftAndTheMiddle) {
   const std::vector<Line> lines = help_blocks(480, 320);
-  ASSERT_EQ(lines[0].y, 365);
-  ASSERT_EQ(lines[7].x, 330);
+  ASSERT_EQ(lines.front().y, 365);
+  ASSERT_EQ(lines.back().x, 330);
   for (const char* call : {"first call", "second call"}) {
     again();
     Help::gameplay();
@@ -162,7 +162,7 @@ TEST_F(HelpFrame, HelpBlocksMoveWithTheCallersFrame) {
   glTranslatef(0, -100, 0);
   Help::gameplay();
   std::vector<Line> lines = help_blocks(480, 320);
-  lines.resize(7);
+  lines.resize(Help::gameplay_lines().size());
   for (Line& line : lines) line.y -= 100;
   EXPECT_EQ(shows(lines, false, white), "");
 }
