@@ -152,6 +152,7 @@ struct State {
   std::vector<Eyevertex> batch;
   std::vector<Eyevertex> lit;  // one primitive's vertices, before they are put in order
   unsigned draw_calls = 0;
+  GLenum error = GL_NO_ERROR;  // the layer's own, reported before the emulation's
   GLenum cull_face = GL_BACK;
   GLenum front_face = GL_CCW;
   // Whether the projection is a plain perspective one (read from the emulation when needed; forgotten
@@ -808,6 +809,33 @@ void web_glFrontFace(GLenum mode) {
   draw_batch();
   state().front_face = mode;
   glFrontFace(mode);
+}
+
+// WebGL reads back colours only: a depth read is refused as GL refuses a format it cannot read.
+void web_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, GLvoid* p) {
+  State& s = state();
+  draw_batch();
+  if (f == GL_DEPTH_COMPONENT || f == GL_STENCIL_INDEX) {
+    if (s.error == GL_NO_ERROR) s.error = GL_INVALID_ENUM;
+    return;
+  }
+  glReadPixels(x, y, w, h, f, t, p);
+}
+
+GLenum web_glGetError() {
+  State& s = state();
+  const GLenum own = s.error;
+  s.error = GL_NO_ERROR;
+  return own != GL_NO_ERROR ? own : glGetError();
+}
+
+void web_glGetDoublev(GLenum name, GLdouble* params) {
+  GLfloat values[16] = {};
+  web_glGetFloatv(name, values);
+  const int count = name == GL_MODELVIEW_MATRIX || name == GL_PROJECTION_MATRIX ? 16
+                    : name == GL_DEPTH_RANGE                                    ? 2
+                                                                                : 1;
+  for (int i = 0; i < count; ++i) params[i] = values[i];
 }
 
 // WebGL knows none of the game's hints (they are only hints), and its colours are always smooth.

@@ -78,6 +78,8 @@
 #define glColorMask web_glColorMask
 #define glDepthMask web_glDepthMask
 #define glColor4fv web_glColor4fv
+#define glGetError web_glGetError
+#define glGetDoublev web_glGetDoublev
 
 // Calls of the same families the layer does not complete: using one stops the build here, naming
 // it, rather than drawing out of order or unlit in a browser.
