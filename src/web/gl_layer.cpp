@@ -53,8 +53,10 @@ struct Command {
   Op op;
   GLenum value;    // the capability, the primitive's kind (triangles, lines, points), the list
   float args[4];   // colour, normal, texture coordinate, translation, scale, rotation
-  unsigned first;  // the primitive's vertices in the list
+  unsigned first;  // the primitive's distinct vertices in the list
   unsigned count;
+  unsigned index_first = 0;  // its triangles, lines or points, as indices from first
+  unsigned index_count = 0;
   // A lit primitive's factors per vertex (see emit_lit) are good for this modelview's linear part and
   // this state of the lights; 0: none kept.
   unsigned lit_version = 0;
@@ -64,6 +66,7 @@ struct Command {
 struct List {
   std::vector<Command> commands;
   std::vector<Vertex> vertices;
+  std::vector<std::uint16_t> indices;
   // Three per vertex: what a colour material of 1 is lit to there (see lit_by).
   std::vector<float> lit;
   // The attributes the list sets itself, so far: its later vertices carry their own.
@@ -100,7 +103,8 @@ struct Texture {
 
 // Enough vertices for a frame's worth of particles in few calls, few enough for the emulation's
 // temporary buffers (and its 16-bit indices).
-constexpr std::size_t batch_vertices = 30000;
+constexpr std::size_t batch_vertices = 65535;
+constexpr std::size_t batch_indices = 3 * 65535;
 
 struct State {
   std::vector<List> lists{1};  // list 0 is never named
@@ -150,7 +154,8 @@ struct State {
   // The pending batch: all of one kind (GL_TRIANGLES, GL_LINES or GL_POINTS).
   GLenum batch_kind = GL_TRIANGLES;
   std::vector<Eyevertex> batch;
-  std::vector<Eyevertex> lit;  // one primitive's vertices, before they are put in order
+  std::vector<std::uint16_t> batch_index;  // what the batch draws, of its vertices
+  std::vector<Eyevertex> lit;              // one primitive's vertices, before they are put in order
   unsigned draw_calls = 0;
   GLenum error = GL_NO_ERROR;  // the layer's own, reported before the emulation's
   GLenum cull_face = GL_BACK;
@@ -176,6 +181,7 @@ struct State {
   State() {
     lights[0].diffuse[0] = lights[0].diffuse[1] = lights[0].diffuse[2] = 1;
     batch.reserve(batch_vertices);
+    batch_index.reserve(batch_indices);
     primitive.reserve(64);
     lit.reserve(64);
   }
@@ -215,12 +221,14 @@ void draw_batch() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Eyevertex), first->texcoord);
   }
-  glDrawArrays(s.batch_kind, 0, static_cast<GLsizei>(s.batch.size()));
+  glDrawRangeElements(s.batch_kind, 0, static_cast<GLuint>(s.batch.size() - 1),
+                      static_cast<GLsizei>(s.batch_index.size()), GL_UNSIGNED_SHORT, s.batch_index.data());
   ++s.draw_calls;
   if (s.texturing()) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   s.batch.clear();
+  s.batch_index.clear();
 }
 
 // The inverse of the upper 3 x 3, which carries normals to eye space (unnormalised, as on the desktop).
@@ -356,7 +364,6 @@ void in_order(GLenum mode, unsigned count, Emit emit) {
   }
 }
 
-// Vertices already in separate triangles, lines or points, lit and queued.
 // Back faces culled here rather than by WebGL, so that they are never sent: as GL culls them, for the
 // perspective the game draws in, where a triangle faces away when its eye-space normal (counter-
 // clockwise front) points away from the eye at the origin.
@@ -374,36 +381,73 @@ bool culls_back_faces() {
 void drop_back_faces(std::size_t start) {
   State& s = state();
   if (s.batch_kind != GL_TRIANGLES || !culls_back_faces()) return;
+  std::vector<std::uint16_t>& index = s.batch_index;
   std::size_t kept = start;
-  for (std::size_t i = start; i + 2 < s.batch.size(); i += 3) {
-    const float* a = s.batch[i].position;
-    const float* b = s.batch[i + 1].position;
-    const float* c = s.batch[i + 2].position;
+  for (std::size_t i = start; i + 2 < index.size(); i += 3) {
+    const float* a = s.batch[index[i]].position;
+    const float* b = s.batch[index[i + 1]].position;
+    const float* c = s.batch[index[i + 2]].position;
     const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
     const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     if (n[0] * a[0] + n[1] * a[1] + n[2] * a[2] >= 0) continue;
-    if (kept != i)
-      std::copy(s.batch.begin() + static_cast<std::ptrdiff_t>(i),
-                s.batch.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                s.batch.begin() + static_cast<std::ptrdiff_t>(kept));
+    index[kept] = index[i], index[kept + 1] = index[i + 1], index[kept + 2] = index[i + 2];
     kept += 3;
   }
-  s.batch.resize(kept);
+  index.resize(kept);
 }
 
-void emit(GLenum kind, const Vertex* vertices, unsigned count) {
+// Room in the batch for vertices and indices of kind, the batch drawn first when it has none.
+std::size_t make_room(GLenum kind, std::size_t vertices, std::size_t indices) {
   State& s = state();
-  if (count == 0) return;
-  if (s.batch_kind != kind || s.batch.size() + count > batch_vertices) {
+  if (s.batch_kind != kind || s.batch.size() + vertices > batch_vertices ||
+      s.batch_index.size() + indices > batch_indices) {
     draw_batch();
     s.batch_kind = kind;
   }
-  know_normals();
   const std::size_t start = s.batch.size();
-  s.batch.resize(start + count);
-  for (unsigned i = 0; i < count; ++i) eye_vertex(vertices[i], s.batch[start + i]);
+  s.batch.resize(start + vertices);
+  return start;
+}
+
+void add_indices(const std::uint16_t* indices, std::size_t count, std::size_t base) {
+  State& s = state();
+  const std::size_t start = s.batch_index.size();
+  for (std::size_t i = 0; i < count; ++i)
+    s.batch_index.push_back(static_cast<std::uint16_t>(base + indices[i]));
   drop_back_faces(start);
+}
+
+bool same(const Vertex& a, const Vertex& b) {
+  return std::equal(a.position, a.position + 3, b.position) && std::equal(a.normal, a.normal + 3, b.normal) &&
+         std::equal(a.color, a.color + 4, b.color) && std::equal(a.texcoord, a.texcoord + 2, b.texcoord) &&
+         a.own_normal == b.own_normal && a.own_color == b.own_color && a.own_texcoord == b.own_texcoord;
+}
+
+// Vertices already in separate triangles, lines or points, lit and queued.
+void emit(GLenum kind, const Vertex* vertices, unsigned count) {
+  State& s = state();
+  if (count == 0) return;
+  // A batch holds at most 65 535 vertices: a longer primitive goes in whole pieces.
+  const unsigned unit = kind == GL_TRIANGLES ? 3 : kind == GL_LINES ? 2 : 1;
+  const unsigned piece = 65535 / unit * unit;
+  for (; count > piece; vertices += piece, count -= piece) emit(kind, vertices, piece);
+  know_normals();
+  const std::size_t start = make_room(kind, count, count);
+  for (unsigned i = 0; i < count; ++i) eye_vertex(vertices[i], s.batch[start + i]);
+  const std::size_t index_start = s.batch_index.size();
+  for (unsigned i = 0; i < count; ++i) s.batch_index.push_back(static_cast<std::uint16_t>(start + i));
+  drop_back_faces(index_start);
+}
+
+// A list's primitive: its distinct vertices lit, then its indices.
+void emit_indexed(const Command& c, const List& list) {
+  State& s = state();
+  if (c.index_count == 0) return;
+  know_normals();
+  const std::size_t start = make_room(c.value, c.count, c.index_count);
+  for (unsigned i = 0; i < c.count; ++i) eye_vertex(list.vertices[c.first + i], s.batch[start + i]);
+  add_indices(list.indices.data() + c.index_first, c.index_count, start);
 }
 
 // With a colour material and only lights at infinity, a vertex's lit colour is the material's
@@ -450,12 +494,7 @@ bool emit_lit(Command& c, List& list) {
     std::copy(linear, linear + 9, c.lit_linear);
     c.lit_version = s.light_version;
   }
-  if (s.batch_kind != c.value || s.batch.size() + c.count > batch_vertices) {
-    draw_batch();
-    s.batch_kind = c.value;
-  }
-  const std::size_t start = s.batch.size();
-  s.batch.resize(start + c.count);
+  const std::size_t start = make_room(c.value, c.count, c.index_count);
   const float* emission = s.material_emission;
   for (unsigned i = 0; i < c.count; ++i) {
     const Vertex& v = vertices[i];
@@ -469,7 +508,7 @@ bool emit_lit(Command& c, List& list) {
     for (int k = 0; k < 3; ++k) out.color[k] = to_byte(emission[k] + color[k] * f[k]);
     out.color[3] = to_byte(color[3]);
   }
-  drop_back_faces(start);
+  add_indices(list.indices.data() + c.index_first, c.index_count, start);
   return true;
 }
 
@@ -623,7 +662,7 @@ void run(Command& c, List& list, int depth) {
   State& s = state();
   switch (c.op) {
     case Op::primitive:
-      if (!lit_by_factors() || !emit_lit(c, list)) emit(c.value, list.vertices.data() + c.first, c.count);
+      if (!lit_by_factors() || !emit_lit(c, list)) emit_indexed(c, list);
       break;
     case Op::enable:
     case Op::disable:
@@ -854,17 +893,41 @@ void web_glEnd() {
   if (!s.in_primitive) return;
   s.in_primitive = false;
   if (List* list = recording()) {
-    const unsigned first = static_cast<unsigned>(list->vertices.size());
+    // Kept as distinct vertices and indices (a particle's 144 triangle corners are 26 vertices), in
+    // pieces that a batch can hold.
+    static std::vector<Vertex> ordered;
+    ordered.clear();
     in_order(s.primitive_mode, static_cast<unsigned>(s.primitive.size()),
-             [&](unsigned i) { list->vertices.push_back(s.primitive[i]); });
-    const unsigned count = static_cast<unsigned>(list->vertices.size()) - first;
-    list->commands.push_back({Op::primitive, kind_of(s.primitive_mode), {0, 0, 0, 0}, first, count});
+             [&](unsigned i) { ordered.push_back(s.primitive[i]); });
+    const GLenum kind = kind_of(s.primitive_mode);
+    const std::size_t unit = kind == GL_TRIANGLES ? 3 : kind == GL_LINES ? 2 : 1;
+    const std::size_t piece = 65535 / unit * unit;
+    for (std::size_t from = 0; from < ordered.size(); from += piece) {
+      const std::size_t to = std::min(ordered.size(), from + piece);
+      Command made{Op::primitive, kind, {0, 0, 0, 0}, static_cast<unsigned>(list->vertices.size()), 0};
+      made.index_first = static_cast<unsigned>(list->indices.size());
+      for (std::size_t i = from; i < to; ++i) {
+        const std::size_t distinct = list->vertices.size() - made.first;
+        std::size_t found = distinct;
+        // Only small primitives are searched: a wall list's thousands of faces share few corners.
+        if (ordered.size() < 256)
+          for (std::size_t k = 0; k < distinct; ++k)
+            if (same(list->vertices[made.first + k], ordered[i])) {
+              found = k;
+              break;
+            }
+        if (found == distinct) list->vertices.push_back(ordered[i]);
+        list->indices.push_back(static_cast<std::uint16_t>(found));
+      }
+      made.count = static_cast<unsigned>(list->vertices.size()) - made.first;
+      made.index_count = static_cast<unsigned>(list->indices.size()) - made.index_first;
+      list->commands.push_back(made);
+      if (s.executing) emit_indexed(list->commands.back(), *list);
+    }
     // The state a primitive leaves behind is the last vertex's.
     if (list->sets_color) record(Op::color, 0, s.color[0], s.color[1], s.color[2], s.color[3]);
     if (list->sets_normal) record(Op::normal, 0, s.normal[0], s.normal[1], s.normal[2]);
     if (list->sets_texcoord) record(Op::texcoord, 0, s.texcoord[0], s.texcoord[1]);
-    if (!s.executing) return;
-    emit(kind_of(s.primitive_mode), list->vertices.data() + first, count);
     return;
   }
   static std::vector<Vertex> ordered;
@@ -1051,6 +1114,7 @@ void glNewList(GLuint name, GLenum mode) {
   if (name == 0 || name >= s.lists.size() || s.compiling != 0) return;
   s.lists[name].commands.clear();
   s.lists[name].vertices.clear();
+  s.lists[name].indices.clear();
   s.lists[name].lit.clear();
   s.lists[name].sets_normal = s.lists[name].sets_color = s.lists[name].sets_texcoord = false;
   s.compiling = name;
@@ -1089,6 +1153,7 @@ void glDeleteLists(GLuint name, GLsizei range) {
     std::vector<Command>().swap(s.lists[n].commands);
     std::vector<Vertex>().swap(s.lists[n].vertices);
     std::vector<float>().swap(s.lists[n].lit);
+    std::vector<std::uint16_t>().swap(s.lists[n].indices);
   }
 }
 
