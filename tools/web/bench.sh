@@ -15,7 +15,7 @@ cmake --build build -j "$(nproc)" --target drennik_frame >/dev/null
 
 export NODE_PATH="$PWD/build-webdriver/node_modules"
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
 serve() {
   local log
   log=$(mktemp)
