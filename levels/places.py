@@ -28,7 +28,7 @@ def add(p, d):
 class Level:
     def __init__(self, name, comment, start, origin, depth):
         self.name, self.comment, self.start, self.origin, self.depth = name, comment, start, origin, depth
-        self.places, self.links, self.rooms, self.doors, self.boxes = [], [], [], [], []
+        self.places, self.links, self.rooms, self.boxes = [], [], [], []
         self.exits = []
 
     def box(self, p):
@@ -61,10 +61,6 @@ class Level:
                 for k in range(lo[2], hi[2] + 1):
                     self.place((i, j, k))
         self.rooms.append((tuple(lo), tuple(hi), why))
-
-    def door(self, p, move, why):
-        """An opening in the wall of place p toward move, into whatever lies beyond."""
-        self.doors.append((p, move, why))
 
     def exit(self, p, move, why):
         """The way's last leg: place p's corridor runs on through its wall toward move to the cube's
@@ -99,15 +95,6 @@ class Level:
             a, b = self.inside(p), self.inside(q)
             lo = [min(a[0][i], b[0][i]) for i in range(3)]
             hi = [max(a[1][i], b[1][i]) for i in range(3)]
-            out.append("empty %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
-        for p, move, why in self.doors:
-            lo, hi = self.inside(p)
-            d = MOVES[move]
-            for a in range(3):
-                if d[a] > 0:
-                    lo[a], hi[a] = hi[a], hi[a] + 1
-                elif d[a] < 0:
-                    lo[a], hi[a] = lo[a] - 1, lo[a]
             out.append("empty %d %d %d %d %d %d   # %s" % tuple(lo + hi + [why]))
         for _, _, lo, hi, why in self.exits:
             out.append("empty %d %d %d %d %d %d   # %s, open at the face" % tuple(lo + hi + [why]))
@@ -153,16 +140,12 @@ def level_easy2():
     return lv
 
 
-def corridors(name, comment, start, origin, at, way, out, blind, to_face=True):
-    """Places 10 units apart: the way from the start place, one move a place, out of its last place
-    (on to the cube's face, or through a door where to_face is False), and blind passages off it, each
-    one move from a place of the way."""
+def corridors(name, comment, start, origin, at, way, out, blind):
+    """Places 10 units apart: the way from the start place, one move a place, out of its last place on
+    to the cube's face, and blind passages off it, each one move from a place of the way."""
     lv = Level(name, comment, start, origin, 6)
     end = lv.path(at, way, "the way")
-    if to_face:
-        lv.exit(end, out, "the way out")
-    else:
-        lv.door(end, out, "the way out")
+    lv.exit(end, out, "the way out")
     for p, move in blind:
         lv.path(p, move, "a blind passage")
     return lv
@@ -177,20 +160,20 @@ def level_stair():
 
 
 def level_atrium():
-    return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, back east and up a",
-                                      "shaft, west and out of a door in the south; a blind room off each floor."],
-                     ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWWSEUW", "S",
-                     [((0, 1, 4), "S"), ((1, 2, 4), "E")], to_face=False)
+    return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, up a shaft, west,",
+                                      "south and out of the cube's west face; a blind room above the start, and one",
+                                      "where the lower floor's west leg runs on past its turn south."],
+                     ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWSUWS", "W",
+                     [((2, 1, 4), "U"), ((1, 1, 3), "W")])
 
 
 def level_rooms():
-    return corridors("level_rooms", ["rooms 10 units square joined by open sides: a tour of seven of the eight rooms",
-                                     "round the start room in the middle of the floor, north, west, south twice,",
-                                     "east twice and north into the room beside the start room, out of a hole in",
-                                     "its ceiling; a blind room above the start room and one below the tour's",
-                                     "south-east corner."],
-                     ("16.2624", "15.1276", "14.3564"), (2, 1, 2), (1, 1, 1), "NWSSEEN", "U",
-                     [((1, 1, 1), "U"), ((2, 1, 2), "D")], to_face=False)
+    return corridors("level_rooms", ["rooms 10 units square joined by open sides, on two floors: a tour of eight",
+                                     "rooms from the start room, north, east and south on the lower floor, up, south,",
+                                     "west, north and west along the upper one and out of the cube's west face; two",
+                                     "blind rooms south of the lower floor's rooms."],
+                     ("16.2624", "15.1276", "14.3564"), (2, 1, 2), (1, 1, 1), "NESUSWNW", "W",
+                     [((1, 1, 1), "S"), ((2, 1, 1), "S")])
 
 
 def level_so():

@@ -135,21 +135,14 @@ TEST(ShippedLevels, EachLevelIsLongerWithNoFewerBlindPassagesThanTheOneBefore) {
   }
 }
 
-// Blue means out: the way's last opening lies in a face of the cube, so the view turns all blue only
-// as the probe leaves. Levels 4 and 5 still end in a door inside the cube (their figures did not hold
-// with a last leg on to the face): there the outside fills the view for a few units before the end,
-// and on level 5 a blind room looks out through its hole.
+// Blue means out: every level's last opening lies in a face of the cube, so the view turns all blue
+// only as the probe leaves, and no blind passage shows the empty cube beside the maze.
 TEST(ShippedLevels, TheWholeViewTurnsBlueOnlyAsTheProbeLeaves) {
-  struct Case {
-    float blue_stretch;  // at most, in units
-    int blind_seeing_out;
-  };
-  const Case cases[] = {{2, 0}, {2, 0}, {2, 0}, {10, 0}, {4, 1}, {2, 0}};
   ASSERT_EQ(measured().size(), 6u);
-  for (size_t i = 0; i < measured().size(); ++i) {
-    SCOPED_TRACE(measured()[i].file);
-    EXPECT_LE(measured()[i].figures.blue_stretch, cases[i].blue_stretch);
-    EXPECT_EQ(measured()[i].figures.blind_seeing_out, cases[i].blind_seeing_out);
+  for (const Measured& m : measured()) {
+    SCOPED_TRACE(m.file);
+    EXPECT_LE(m.figures.blue_stretch, 2.0f);
+    EXPECT_EQ(m.figures.blind_seeing_out, 0);
   }
 }
 
