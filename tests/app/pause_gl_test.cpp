@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,50 +214,57 @@ SDL_Event moved(Sint16 xrel) {
 
 // The first motion SDL reports after it moved the pointer itself is the pointer's jump back to the
 // window's middle, not the player's hand: it turns nothing, and the motion after it turns as always.
+// The jump is queued right behind what made it: events SDL adds of its own while it takes the mouse
+// (the compatibility layer over SDL 2 adds some within the same pass) come after it.
 TEST_F(Paused, TheFirstMotionAfterTheMouseIsTakenTurnsNothing) {
   struct Case {
     const char* what;
-    void (*before)(Paused&);
+    std::function<void()> before;
     int jump;     // the first motion's xrel
     float turns;  // degrees of yaw from both motions, 20 for 100 pixels
   };
   const Case cases[] = {
-      {"nothing happened: both turn", [](Paused&) {}, -339, -65.8f},
+      {"nothing happened: both turn", [this] {}, -339, -65.8f},
       {"a click grabbed the mouse",
-       [](Paused&) {
+       [this] {
          drennik::unlockmouse();
          click();
        },
        -339, 2},
       {"the Pause key, twice",
-       [](Paused&) {
+       [this] {
          press(SDLK_PAUSE);
          press(SDLK_PAUSE);
        },
        -339, 2},
       {"a click ended a pause",
-       [](Paused&) {
+       [this] {
          press(SDLK_PAUSE);
+         ASSERT_TRUE(pass());
          click();
        },
        200, 2},
-      {"the window was resized", [](Paused&) { ASSERT_TRUE(drennik::setmode(640, 480, false)); }, -339, 2},
+      {"the window was resized",
+       [this] {
+         ASSERT_TRUE(drennik::setmode(640, 480, false));
+         // What SDL queued while it set the mode stands for the jump below.
+         shelltest::drain();
+       },
+       -339, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     drennik::lockmouse();
     push(moved(0));  // the grab's own jump, whatever it was
     ASSERT_TRUE(pass());
-    c.before(*this);
-    ASSERT_TRUE(pass());
-    ASSERT_FALSE(loop->paused());
-    ASSERT_TRUE(drennik::ismouselocked());
-    // Whatever SDL queued for its own move of the pointer stands for the jump below.
     shelltest::drain();
     const float yaw = loop->game()->get_player()->get_rot().y;
+    c.before();
     push(moved(static_cast<Sint16>(c.jump)));
     push(moved(10));
     ASSERT_TRUE(pass());
+    ASSERT_FALSE(loop->paused());
+    ASSERT_TRUE(drennik::ismouselocked());
     const float turned = std::remainder(loop->game()->get_player()->get_rot().y - yaw, 360.0f);
     EXPECT_NEAR(turned, c.turns, 1e-3f);
   }
