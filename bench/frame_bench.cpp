@@ -130,16 +130,26 @@ size_t in_view(drennik::Game& game) {
 struct Ways {
   std::vector<std::string> names;
   std::vector<double> seconds, work;
+  // Every frame's time, for the median: on a loaded machine a few frames wait whole milliseconds for
+  // a core, which moves the mean of a short row more than the difference being measured.
+  std::vector<std::vector<double>> times;
 
   explicit Ways(std::vector<std::string> ways)
-      : names(std::move(ways)), seconds(names.size(), 0), work(names.size(), 0) {}
+      : names(std::move(ways)), seconds(names.size(), 0), work(names.size(), 0), times(names.size()) {}
 
   template <typename Draw>
   double frame(size_t way, Draw&& draw) {
     const double s = frame_seconds(draw);
     seconds[way] += s;
     work[way] += last_frame_work;
+    times[way].push_back(s);
     return s;
+  }
+  double median_ms(size_t way) const {
+    std::vector<double> sorted = times[way];
+    if (sorted.empty()) return 0;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    return 1000 * sorted[sorted.size() / 2];
   }
   double ms(benchmark::State& state, size_t way) const {
     return 1000 * seconds[way] / static_cast<double>(state.iterations());
@@ -150,6 +160,7 @@ struct Ways {
       state.counters[names[i] + "_ms"] = ms(state, i);
       state.counters[names[i] + "_fps"] = frames / seconds[i];
       state.counters[names[i] + "_work_ms"] = 1000 * work[i] / frames;
+      state.counters[names[i] + "_median_ms"] = median_ms(i);
     }
   }
 };
@@ -181,9 +192,10 @@ void BM_TextOverlay(benchmark::State& state) {
   }
   ways.report(state);
   state.counters["apart_ms"] = ways.ms(state, 1) - ways.ms(state, 0);
+  state.counters["apart_median_ms"] = ways.median_ms(1) - ways.median_ms(0);
   drennik::Playclock::reset();
 }
-BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(10);
 
 // How the particle pass may leave out particles that cannot show: the cells' occlusion queries alone
 // (as where the depth read-back fails), the walls' depth as shipped, or neither.
