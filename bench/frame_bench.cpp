@@ -251,7 +251,12 @@ void BM_CrowdWays(benchmark::State& state) {
   state.counters["in_view"] = static_cast<double>(seen);
   drennik::Playclock::reset();
 }
-BENCHMARK(BM_CrowdWays)->DenseRange(1, 6)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdWays)
+    ->DenseRange(1, 6)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 // Real play after 20 s at each level's start, looking the way the level begins: frames of play (tick and
 // drawing) with the particle pass as shipped, with the queries alone and with the depth read back
