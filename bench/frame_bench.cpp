@@ -165,37 +165,47 @@ struct Ways {
   }
 };
 
-// The first level's frame with the help and the title over it, from the glyph texture or through the
-// glyph lists, against the same frame without them: what the text costs.
+// The first level's frame with the help and the title over it against the same frame without them:
+// what the text costs. The two ways swap places every frame, so neither always follows the other.
+// Range 1 draws the text through the glyph lists, as where the texture cannot be made; a frame of
+// those costs so much more that it gets a row of its own, so as not to slow the frames after it.
 void BM_TextOverlay(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
     return;
   }
   Play play = played(1, 1000);
-  Ways ways({"down", "up", "up_lists"});
+  Ways ways({"down", "up"});
   auto frame = [&](size_t way) {
     play.draw();
     if (way == 0) return;
-    Font_ogl::use_texture(way == 1);
     drennik::ortho2d(0, 0);
     drennik::Help::controls();
     drennik::Help::gameplay();
     drennik::Leveltitle::draw(1);
     drennik::ortho2d_off();
-    Font_ogl::use_texture(true);
   };
+  Font_ogl::use_texture(state.range(0) == 0);
+  size_t first = 0;
   for (auto _ : state) {
     double total = 0;
-    for (size_t way = 0; way < ways.names.size(); ++way) total += ways.frame(way, [&] { frame(way); });
+    for (size_t way : {first, 1 - first}) total += ways.frame(way, [&] { frame(way); });
+    first = 1 - first;
     state.SetIterationTime(total);
   }
+  Font_ogl::use_texture(true);
   ways.report(state);
   state.counters["apart_ms"] = ways.ms(state, 1) - ways.ms(state, 0);
   state.counters["apart_median_ms"] = ways.median_ms(1) - ways.median_ms(0);
   drennik::Playclock::reset();
 }
-BENCHMARK(BM_TextOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(10);
+BENCHMARK(BM_TextOverlay)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("lists")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
 
 // How the particle pass may leave out particles that cannot show: the cells' occlusion queries alone
 // (as where the depth read-back fails), the walls' depth as shipped, or neither.

@@ -52,12 +52,16 @@ namespace {
 
 GLuint glyph_texture = 0;
 
-// The texture holds the 94 glyphs in rows of 16, each in a slot of 8 x 16 texels with its 6 x 14
-// cells in the slot's top-left corner: 128 x 128, a size every OpenGL 1.1 driver takes.
+// The texture's upper half holds the 94 glyphs in rows of 16, each in a slot of 8 x 16 texels with its
+// 6 x 14 cells in the slot's top-left corner; its lower half each glyph's rim, the glyph grown by one
+// cell every way (8 x 16, filling its slot from one cell up and left of the glyph). 128 x 256, a size
+// every OpenGL 1.1 driver takes.
 constexpr int slots_per_row = 16;
 constexpr int slot_width = 8;
 constexpr int slot_height = 16;
 constexpr int texture_size = 128;
+constexpr int texture_height = 256;
+constexpr int rims_top = 128;
 bool texture_wanted = true;
 
 int slot_left(int code) { return (code - Font_data::first) % slots_per_row * slot_width; }
@@ -109,12 +113,18 @@ void Font_ogl::genlist() {
 
 bool Font_ogl::make_texture() {
   if (glyph_texture != 0) return true;
-  std::vector<GLubyte> alpha(texture_size * texture_size, 0);
+  std::vector<GLubyte> alpha(texture_size * texture_height, 0);
+  auto texel = [&](int x, int y) -> GLubyte& { return alpha[static_cast<size_t>(y * texture_size + x)]; };
   for (int ch = Font_data::first; ch <= Font_data::last; ++ch)
     for (int y = 0; y < dy(); ++y)
-      for (int x = 0; x < dx(); ++x)
-        if (set(ch, x, y))
-          alpha[static_cast<size_t>((slot_top(ch) + y) * texture_size + slot_left(ch) + x)] = 255;
+      for (int x = 0; x < dx(); ++x) {
+        if (set(ch, x, y)) texel(slot_left(ch) + x, slot_top(ch) + y) = 255;
+        // The rim's texel (x, y) stands for the glyph's cell (x - 1, y - 1); column 5 and rows 0 and 13
+        // are clear in every glyph, so the grown glyph fits its slot.
+        for (int ry = y; ry <= y + 2; ++ry)
+          for (int rx = x; rx <= x + 2; ++rx)
+            if (set(ch, x, y)) texel(slot_left(ch) + rx, rims_top + slot_top(ch) + ry) = 255;
+      }
   // An error left pending by an earlier call would read as this texture's failure: dropped here.
   // Start-up makes the texture before its first error check, so none is pending then.
   while (glGetError() != GL_NO_ERROR) {
@@ -134,15 +144,16 @@ bool Font_ogl::make_texture() {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, texture_size, texture_size, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, texture_size, texture_height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                alpha.data());
   glPopClientAttrib();
-  GLint width = 0, alpha_bits = 0;
+  GLint width = 0, height = 0, alpha_bits = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
   // A driver that refused the image, or kept no alpha to test, cannot draw the glyphs from it.
-  if (glGetError() != GL_NO_ERROR || width != texture_size || alpha_bits <= 0) {
+  if (glGetError() != GL_NO_ERROR || width != texture_size || height != texture_height || alpha_bits <= 0) {
     glDeleteTextures(1, &name);
     return false;
   }
@@ -187,20 +198,23 @@ void texture_off() {
 
 // One quad per glyph; each cell's texel covers the very pixels its unit square would, the pixel centres
 // sitting half a texel inside, so nearest sampling and the alpha test give the square's pixels exactly.
-void glyph_quads(const char* s, std::size_t length, float left, float top) {
+void glyph_quads(const char* s, std::size_t length, float left, float top, bool rims = false) {
   const float dx = static_cast<float>(Font_ogl::dx()), dy = static_cast<float>(Font_ogl::dy());
-  const float texel = 1.0f / texture_size;
+  const float u_texel = 1.0f / texture_size, v_texel = 1.0f / texture_height;
+  // A rim covers one cell more every way than its glyph.
+  const float grow = rims ? 1.0f : 0.0f;
   for (std::size_t i = 0; i < length; ++i) {
     if (s[i] == ' ' || !has_glyph(s[i])) continue;
     const int code = static_cast<unsigned char>(s[i]);
-    const float u0 = static_cast<float>(slot_left(code)) * texel,
-                v0 = static_cast<float>(slot_top(code)) * texel;
-    const float u1 = u0 + dx * texel, v1 = v0 + dy * texel;
-    const float x0 = left + static_cast<float>(i) * dx, x1 = x0 + dx, y1 = top + dy;
+    const float u0 = static_cast<float>(slot_left(code)) * u_texel,
+                v0 = static_cast<float>(slot_top(code) + (rims ? rims_top : 0)) * v_texel;
+    const float u1 = u0 + (dx + 2 * grow) * u_texel, v1 = v0 + (dy + 2 * grow) * v_texel;
+    const float x0 = left + static_cast<float>(i) * dx - grow, x1 = x0 + dx + 2 * grow;
+    const float y0 = top - grow, y1 = y0 + dy + 2 * grow;
     glTexCoord2f(u0, v0);
-    glVertex2f(x0, top);
+    glVertex2f(x0, y0);
     glTexCoord2f(u1, v0);
-    glVertex2f(x1, top);
+    glVertex2f(x1, y0);
     glTexCoord2f(u1, v1);
     glVertex2f(x1, y1);
     glTexCoord2f(u0, v1);
@@ -251,14 +265,20 @@ void outlined(const char* s, std::size_t length, bool smooth, E_FontAnchor ancho
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   const float px = m[0] != 0 ? 1.0f / std::fabs(m[0]) : 1.0f, py = m[5] != 0 ? 1.0f / std::fabs(m[5]) : 1.0f;
   if (!smooth && Font_ogl::way() == 1) {
-    // The rim and the text in one run of quads: the rim's eight copies first, then the text over them.
+    // The rim and the text in one run of quads: the rim first, then the text over it. Where a cell is
+    // a pixel the rim is each glyph grown by a cell, one quad, lighting what the eight moved copies
+    // would round the text; otherwise the eight copies.
     const C3_tpl<float> at = first_cell(length, anchor, unshifted);
     texture_on(glyph_texture);
     glColor3ub(0, 0, 0);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (dx != 0 || dy != 0)
-          glyph_quads(s, length, at.x + static_cast<float>(dx) * px, at.y + static_cast<float>(dy) * py);
+    if (px == 1.0f && py == 1.0f) {
+      glyph_quads(s, length, at.x, at.y, true);
+    } else {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx != 0 || dy != 0)
+            glyph_quads(s, length, at.x + static_cast<float>(dx) * px, at.y + static_cast<float>(dy) * py);
+    }
     glColor4fv(colour);
     glyph_quads(s, length, at.x, at.y);
     texture_off();
