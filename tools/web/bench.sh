@@ -16,16 +16,21 @@ cmake --build build -j "$(nproc)" --target drennik_frame >/dev/null
 export NODE_PATH="$PWD/build-webdriver/node_modules"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-serve() {
-  local log
+# Started here, not in a subshell, so that the trap ends them; each address read from its log.
+logs=()
+for dir in build-web-bench build-web; do
   log=$(mktemp)
-  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" >"$log" 2>&1 &
+  logs+=("$log")
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$dir" >"$log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do grep -q 'port' "$log" && break; sleep 0.1; done
-  sed -n 's/.*port \([0-9]*\).*/http:\/\/127.0.0.1:\1\/index.html/p' "$log" | head -1
+done
+address() {
+  for _ in $(seq 100); do grep -q 'port' "$1" && break; sleep 0.1; done
+  sed -n 's/.*port \([0-9]*\).*/http:\/\/127.0.0.1:\1\/index.html/p' "$1" | head -1
 }
-bench_url=$(serve build-web-bench)
-game_url=$(serve build-web)
+bench_url=$(address "${logs[0]}")
+game_url=$(address "${logs[1]}")
+rm -f "${logs[@]}"
 node bench/web/run.js "$bench_url" build-web-bench/browser_level3.png
 WEB_DEMO_SERIAL=1 node tests/e2e/web_demos.js "$game_url" demos/*.demo
 
