@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "base/savefile.h"
+
 namespace drennik {
 
 namespace {
@@ -39,19 +41,14 @@ bool Partfile::open(const std::string& path) {
 
 bool Partfile::append(const char* data, std::size_t size) {
   if (fd < 0 || failed_) return false;
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      // Cutting a file shorter is allowed past the size limit and on a full disk; should even that
-      // fail, the half piece is what a reader of cut files stops before.
-      const bool cut = ::ftruncate(fd, whole) == 0;
-      (void)cut;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  int error = 0;
+  if (!Savefile::write_fully(fd, data, size, error)) {
+    failed_ = true;
+    // Cutting a file shorter is allowed past the size limit and on a full disk; should even that
+    // fail, the half piece is what a reader of cut files stops before.
+    const bool cut = ::ftruncate(fd, whole) == 0;
+    (void)cut;
+    return false;
   }
   whole += static_cast<off_t>(size);
   return true;

@@ -114,20 +114,27 @@ bool Savefile::open(const std::string& path, Links followed) {
   return true;
 }
 
-bool Savefile::write(const char* data, std::size_t size) {
-  if (fd < 0 || failed) return false;
+bool Savefile::write_fully(int fd, const char* data, std::size_t size, int& error) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed = true;
-      reason = failure(n < 0 ? errno : ENOSPC);
+      error = n < 0 ? errno : ENOSPC;
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool Savefile::write(const char* data, std::size_t size) {
+  if (fd < 0 || failed) return false;
+  int error = 0;
+  if (write_fully(fd, data, size, error)) return true;
+  failed = true;
+  reason = failure(error);
+  return false;
 }
 
 bool Savefile::flush_close() {

@@ -56,6 +56,9 @@ class Savefile {
   // directory, FIFO, device or link, its folder takes a new file and one page of it reaches the disk.
   // Nothing is left behind; false with why set otherwise.
   static bool check_target(const std::string& path, std::string& why);
+  // Writes all size bytes to fd, going on after interruptions; false with the errno in error (a
+  // write that takes nothing counts as a full disk).
+  static bool write_fully(int fd, const char* data, std::size_t size, int& error);
 
  private:
   // Flushes and closes the fresh file; false (and the fresh file removed) when it is not whole.
