@@ -36,6 +36,14 @@ if [ "$mode" = "--web" ]; then
   export NODE_PATH="$PWD/build-webdriver/node_modules"
   node tests/e2e/web_demos.js "$url" demos/*.demo
   node tests/e2e/web_page.js "$url"
+  # The bench's page: every level's frames drawn the same culled by the walls' depth as not.
+  NODE_PATH=/usr/share/nodejs cmake --build build-emscripten -j "$(nproc)" --target drennik-bench >/dev/null
+  bench_log=$(mktemp)
+  tools/web/serve.sh 0 build-web-bench >"$bench_log" &
+  bench_server=$!
+  trap 'kill "$server" "$bench_server" 2>/dev/null; rm -f "$log" "$bench_log"' EXIT
+  for _ in $(seq 100); do grep -q '^http' "$bench_log" && break; sleep 0.1; done
+  node tests/e2e/web_depth_cull.js "$(head -1 "$bench_log")"
   exit 0
 fi
 

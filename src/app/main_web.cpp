@@ -8,6 +8,8 @@
 #include "app/main.h"
 #include "app/main_loop.h"
 #include "game/game.h"
+#include "present/particles.h"
+#include "web/gl_layer.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   // The browser's C library starts with a mask of 0777, under which every file the game keeps would
   // be unreadable, to itself too, after the next reload: the desktop's usual mask instead.
   umask(022);
+  drennik::Particles::cull_by_depth_from(web::depth_cull_from);
   static drennik::Options options;
   int status = drennik::prepare(argc, argv, options);
   if (status < 0) {

@@ -4,13 +4,8 @@
 
 // Calls that may not wait behind the pending batch: the layer draws what it holds, then passes them on.
 #define WEB_GL_PASSED_CALLS(X)                                                                 \
-  X(void, glClear, (GLbitfield mask), (mask))                                                  \
   X(void, glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a))        \
-  X(void, glClearDepth, (GLclampd depth), (depth))                                             \
-  X(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))                  \
   X(void, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))                   \
-  X(void, glPolygonMode, (GLenum face, GLenum mode), (face, mode))                             \
-  X(void, glGetIntegerv, (GLenum name, GLint * params), (name, params))                        \
   X(void, glGenTextures, (GLsizei n, GLuint * textures), (n, textures))                        \
   X(void, glDeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                \
   X(void, glTexSubImage2D,                                                                     \
@@ -20,13 +15,11 @@
   X(void, glTexParameterf, (GLenum target, GLenum name, GLfloat param), (target, name, param)) \
   X(void, glTexEnvf, (GLenum target, GLenum name, GLfloat param), (target, name, param))       \
   X(void, glBlendFunc, (GLenum source, GLenum destination), (source, destination))             \
-  X(void, glDepthFunc, (GLenum func), (func))                                                  \
   X(void, glFogf, (GLenum name, GLfloat param), (name, param))                                 \
   X(void, glFogi, (GLenum name, GLint param), (name, param))                                   \
   X(void, glFogfv, (GLenum name, const GLfloat* params), (name, params))                       \
   X(void, glLineWidth, (GLfloat width), (width))                                               \
   X(void, glPointSize, (GLfloat size), (size))                                                 \
-  X(void, glFlush, (), ())                                                                     \
   X(void, glFinish, (), ())                                                                    \
   X(void, glOrtho, (GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f),   \
     (l, r, b, t, n, f))                                                                        \
@@ -43,6 +36,13 @@
   X(void, glReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, GLvoid * p),     \
     (x, y, w, h, f, t, p))                                                                            \
   X(GLenum, glGetError, (), ())                                                                       \
+  X(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))                         \
+  X(void, glClear, (GLbitfield mask), (mask))                                                         \
+  X(void, glClearDepth, (GLclampd depth), (depth))                                                    \
+  X(void, glDepthFunc, (GLenum func), (func))                                                         \
+  X(void, glFlush, (), ())                                                                            \
+  X(void, glPolygonMode, (GLenum face, GLenum mode), (face, mode))                                    \
+  X(void, glGetIntegerv, (GLenum name, GLint * params), (name, params))                               \
   X(void, glGetDoublev, (GLenum name, GLdouble * params), (name, params))                             \
   X(void, glFrontFace, (GLenum mode), (mode))                                                         \
   X(void, glCullFace, (GLenum mode), (mode))                                                          \

@@ -106,6 +106,11 @@ struct Texture {
 constexpr std::size_t batch_vertices = 65535;
 constexpr std::size_t batch_indices = 3 * 65535;
 
+// The layer's depth of the walls: being recorded since depth was cleared, read already this frame (a
+// later read would miss what came since), or not known (never cleared, or drawn in a way it cannot
+// follow).
+enum class Depth { recording, read, unknown };
+
 struct State {
   std::vector<List> lists{1};  // list 0 is never named
   GLuint compiling = 0;
@@ -156,13 +161,26 @@ struct State {
   std::vector<Eyevertex> batch;
   std::vector<std::uint16_t> batch_index;  // what the batch draws, of its vertices
   std::vector<Eyevertex> lit;              // one primitive's vertices, before they are put in order
-  unsigned draw_calls = 0;
+  web::Counts counts;
   GLenum error = GL_NO_ERROR;  // the layer's own, reported before the emulation's
   GLenum cull_face = GL_BACK;
   GLenum front_face = GL_CCW;
   // Whether the projection is a plain perspective one (read from the emulation when needed; forgotten
   // at each change of matrix mode, which any change of the projection comes after).
   int perspective = -1;  // -1 not known yet
+  float projection[16];
+  GLint viewport[4] = {0, 0, 0, 0};  // as the game set it; 0 x 0 until it does
+  std::vector<float> window;         // the kept depth's vertices on the window (see to_window)
+  // WebGL cannot read depth back: the layer keeps the walls' depth itself, from the triangles drawn
+  // with depth writes since depth was last cleared, made into pixels when the game reads it.
+  Depth depth = Depth::unknown;
+  std::vector<float> depth_vertices;        // three a vertex, in eye space
+  std::vector<std::uint32_t> depth_index;   // three a triangle, of those vertices
+  std::vector<std::uint32_t> depth_pixels;  // rows from the viewport's bottom, as the read gives them
+  GLclampd clear_depth = 1;
+  bool filled = true;         // polygons drawn filled (not as lines or points)
+  GLint depth_bits = -1;      // the canvas's, asked once
+  bool asked_errors = false;  // this frame, of the browser's GL
 
   struct Saved {
     GLbitfield mask;
@@ -209,6 +227,8 @@ void record(Op op, GLenum value = 0, float a = 0, float b = 0, float c = 0, floa
   list->commands.push_back({op, value, {a, b, c, d}, 0, 0});
 }
 
+void keep_depth();
+
 void draw_batch() {
   State& s = state();
   if (s.batch.empty()) return;
@@ -223,7 +243,8 @@ void draw_batch() {
   }
   glDrawRangeElements(s.batch_kind, 0, static_cast<GLuint>(s.batch.size() - 1),
                       static_cast<GLsizei>(s.batch_index.size()), GL_UNSIGNED_SHORT, s.batch_index.data());
-  ++s.draw_calls;
+  ++s.counts.draw_calls;
+  keep_depth();
   if (s.texturing()) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -364,24 +385,67 @@ void in_order(GLenum mode, unsigned count, Emit emit) {
   }
 }
 
-// Back faces culled here rather than by WebGL, so that they are never sent: as GL culls them, for the
-// perspective the game draws in, where a triangle faces away when its eye-space normal (counter-
-// clockwise front) points away from the eye at the origin.
-bool culls_back_faces() {
+// Whether the projection is a plain perspective one, kept with it (read from the emulation once after
+// each change).
+bool perspective() {
   State& s = state();
-  if (!s.caps[cap_index(GL_CULL_FACE)] || s.cull_face != GL_BACK || s.front_face != GL_CCW) return false;
   if (s.perspective < 0) {
-    float p[16];
+    float* p = s.projection;
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     s.perspective = p[3] == 0 && p[7] == 0 && p[11] < 0 && p[15] == 0 && p[0] > 0 && p[5] > 0 ? 1 : 0;
   }
   return s.perspective == 1;
 }
 
-void drop_back_faces(std::size_t start) {
+// Back faces culled here rather than by WebGL, so that they are never sent: as GL culls them, for the
+// perspective the game draws in, where a triangle faces away when its eye-space normal (counter-
+// clockwise front) points away from the eye at the origin.
+bool culls_back_faces() {
   State& s = state();
-  if (s.batch_kind != GL_TRIANGLES || !culls_back_faces()) return;
+  return s.caps[cap_index(GL_CULL_FACE)] && s.cull_face == GL_BACK && s.front_face == GL_CCW;
+}
+
+// The kept depth's vertices in window coordinates with their depth; x of NaN where a corner is not in
+// front of the eye (its triangle may be clipped).
+void to_window() {
+  State& s = state();
+  const float* p = s.projection;
+  const float half_w = 0.5f * static_cast<float>(s.viewport[2]),
+              half_h = 0.5f * static_cast<float>(s.viewport[3]);
+  const float left = static_cast<float>(s.viewport[0]), bottom = static_cast<float>(s.viewport[1]);
+  s.window.resize(s.depth_vertices.size());
+  float* out = s.window.data();
+  for (std::size_t i = 0; i < s.depth_vertices.size(); i += 3, out += 3) {
+    const float* e = s.depth_vertices.data() + i;
+    const float w = p[3] * e[0] + p[7] * e[1] + p[11] * e[2] + p[15];
+    if (!(w > 1e-6f)) {
+      out[0] = out[1] = out[2] = std::nanf("");
+      continue;
+    }
+    out[0] = left + ((p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12]) / w + 1) * half_w;
+    out[1] = bottom + ((p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13]) / w + 1) * half_h;
+    out[2] = 0.5f * ((p[2] * e[0] + p[6] * e[1] + p[10] * e[2] + p[14]) / w + 1);
+  }
+}
+
+// Whether the triangles drawn now go into the walls' depth (see read_depth): only those whose every
+// pixel writes the depth the layer works out. Leaving others out is always safe (it leaves the
+// layer's depth farther); the one way of drawing that could write farther ends the record.
+bool records_depth() {
+  State& s = state();
+  return s.depth == Depth::recording && s.caps[cap_index(GL_DEPTH_TEST)] && s.depth_mask && s.filled &&
+         !s.caps[cap_index(GL_ALPHA_TEST)] && !s.caps[cap_index(GL_SCISSOR_TEST)] &&
+         !s.caps[cap_index(GL_POLYGON_OFFSET_FILL)] && !s.texturing() && s.viewport[2] > 0 &&
+         s.viewport[3] > 0;
+}
+
+// The triangles from index start on (of the vertices from first on) that face away are dropped; a
+// primitive none of whose triangles is left takes its vertices back out of the batch.
+void drop_unseen(std::size_t start, std::size_t first) {
+  State& s = state();
+  if (s.batch_kind != GL_TRIANGLES || !culls_back_faces() || !perspective()) return;
   std::vector<std::uint16_t>& index = s.batch_index;
+  s.counts.triangles += static_cast<unsigned>(index.size() - start) / 3;
   std::size_t kept = start;
   for (std::size_t i = start; i + 2 < index.size(); i += 3) {
     const float* a = s.batch[index[i]].position;
@@ -394,7 +458,109 @@ void drop_back_faces(std::size_t start) {
     index[kept] = index[i], index[kept + 1] = index[i + 1], index[kept + 2] = index[i + 2];
     kept += 3;
   }
+  s.counts.sent += static_cast<unsigned>(kept - start) / 3;
   index.resize(kept);
+  if (kept == start) s.batch.resize(first);
+}
+
+// The batch's triangles, when they write depth, kept in eye space for the walls' depth: a copy, made
+// into pixels only if the game reads depth.
+void keep_depth() {
+  State& s = state();
+  if (s.batch_kind != GL_TRIANGLES || !records_depth() || !perspective()) return;
+  const auto base = static_cast<std::uint32_t>(s.depth_vertices.size() / 3);
+  for (const Eyevertex& v : s.batch)
+    s.depth_vertices.insert(s.depth_vertices.end(), v.position, v.position + 3);
+  for (std::uint16_t i : s.batch_index) s.depth_index.push_back(base + i);
+}
+
+// One triangle's depth on the window into the layer's depth buffer. The GPU snaps corners to a grid
+// of subpixels and works depth out in single precision: a pixel is taken as covered only when its
+// centre lies well inside, and its depth is put a little farther than the GPU's could be, so that
+// the buffer is never nearer than the real one (a particle judged hidden by it is hidden). Only the
+// triangles facing the eye are made: leaving one out only leaves its pixels farther.
+void raster_depth(const float* ta, const float* tb, const float* tc) {
+  State& s = state();
+  for (int k = 0; k < 3; ++k)
+    if (std::isnan(ta[k]) || std::isnan(tb[k]) || std::isnan(tc[k])) return;
+  const double x[3] = {ta[0], tb[0], tc[0]}, y[3] = {ta[1], tb[1], tc[1]};
+  const double z[3] = {ta[2], tb[2], tc[2]};
+  const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (!(area > 1e-9)) return;
+  // The depth's plane, z0 + dzdx (x - x0) + dzdy (y - y0).
+  const double dzdx = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / area;
+  const double dzdy = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / area;
+  constexpr double inside = 1.0 / 16;  // pixels, beyond any snapping of the corners
+  const double farther = (std::fabs(dzdx) + std::fabs(dzdy)) * inside + 1e-6;
+  // The edges as a x + b y + c, in pixels from the edge, positive inside the (counter-clockwise)
+  // triangle.
+  double a[3], b[3], c[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const double dx = x[j] - x[i], dy = y[j] - y[i];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    a[i] = -dy / length, b[i] = dx / length, c[i] = -(a[i] * x[i] + b[i] * y[i]);
+  }
+  const int vx = s.viewport[0], vy = s.viewport[1], vw = s.viewport[2], vh = s.viewport[3];
+  const int row_from = std::max(vy, static_cast<int>(std::ceil(std::min({y[0], y[1], y[2]}) - 0.5)));
+  const int row_to = std::min(vy + vh - 1, static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}) - 0.5)));
+  for (int row = row_from; row <= row_to; ++row) {
+    const double yc = row + 0.5;
+    double left = vx, right = vx + vw;
+    bool empty = false;
+    for (int e = 0; e < 3 && !empty; ++e) {
+      const double rest = inside - b[e] * yc - c[e];  // inside where a x >= rest
+      if (std::fabs(a[e]) < 1e-12)
+        empty = rest > 0;
+      else if (a[e] > 0)
+        left = std::max(left, rest / a[e]);
+      else
+        right = std::min(right, rest / a[e]);
+    }
+    if (empty) continue;
+    const int from = std::max(vx, static_cast<int>(std::ceil(left - 0.5)));
+    const int to = std::min(vx + vw - 1, static_cast<int>(std::floor(right - 0.5)));
+    if (from > to) continue;
+    std::uint32_t* line =
+        s.depth_pixels.data() + static_cast<std::size_t>(row - vy) * static_cast<std::size_t>(vw);
+    // In the read's own units (depth 1 is 2^32 - 1), stepped as integers from a start worked out in
+    // double: a row's steps stray by a unit each at most, far less than the margin added.
+    constexpr double units = 4294967295.0;
+    std::int64_t depth = static_cast<std::int64_t>(
+        std::ceil((z[0] + dzdx * (from + 0.5 - x[0]) + dzdy * (yc - y[0]) + farther) * units));
+    const std::int64_t step = static_cast<std::int64_t>(std::ceil(dzdx * units)) + 1;
+    for (int column = from - vx; column <= to - vx; ++column, depth += step) {
+      const auto value =
+          static_cast<std::uint32_t>(std::min<std::int64_t>(0xffffffff, std::max<std::int64_t>(0, depth)));
+      line[column] = std::min(line[column], value);
+    }
+  }
+}
+
+// The walls' depth over the rectangle, rows from the bottom, as the GPU would give it or farther.
+void read_depth(GLint x, GLint y, GLsizei w, GLsizei h, std::uint32_t* out) {
+  State& s = state();
+  const int vx = s.viewport[0], vy = s.viewport[1], vw = s.viewport[2], vh = s.viewport[3];
+  const auto cleared = static_cast<std::uint32_t>(std::ceil(s.clear_depth * 4294967295.0));
+  s.depth_pixels.assign(static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh), cleared);
+  to_window();
+  const float* corners = s.window.data();
+  const std::vector<std::uint32_t>& index = s.depth_index;
+  for (std::size_t i = 0; i + 2 < index.size(); i += 3)
+    raster_depth(corners + 3 * index[i], corners + 3 * index[i + 1], corners + 3 * index[i + 2]);
+  for (GLsizei row = 0; row < h; ++row) {
+    std::uint32_t* line = out + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
+    std::fill(line, line + w, cleared);
+    const int py = y + row - vy;
+    if (py < 0 || py >= vh) continue;
+    // The columns the viewport holds, copied as they are.
+    const int from = std::max(x, vx), to = std::min(x + w, vx + vw);
+    if (from >= to) continue;
+    const std::uint32_t* kept =
+        s.depth_pixels.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(vw);
+    std::copy(kept + (from - vx), kept + (to - vx), line + (from - x));
+  }
+  s.depth = Depth::read;
 }
 
 // Room in the batch for vertices and indices of kind, the batch drawn first when it has none.
@@ -415,7 +581,7 @@ void add_indices(const std::uint16_t* indices, std::size_t count, std::size_t ba
   const std::size_t start = s.batch_index.size();
   for (std::size_t i = 0; i < count; ++i)
     s.batch_index.push_back(static_cast<std::uint16_t>(base + indices[i]));
-  drop_back_faces(start);
+  drop_unseen(start, base);
 }
 
 bool same(const Vertex& a, const Vertex& b) {
@@ -437,7 +603,7 @@ void emit(GLenum kind, const Vertex* vertices, unsigned count) {
   for (unsigned i = 0; i < count; ++i) eye_vertex(vertices[i], s.batch[start + i]);
   const std::size_t index_start = s.batch_index.size();
   for (unsigned i = 0; i < count; ++i) s.batch_index.push_back(static_cast<std::uint16_t>(start + i));
-  drop_back_faces(index_start);
+  drop_unseen(index_start, start);
 }
 
 // A list's primitive: its distinct vertices lit, then its indices.
@@ -726,12 +892,15 @@ void warn_once(const char* what) {
 
 namespace web {
 
-void flush() { draw_batch(); }
+void flush() {
+  draw_batch();
+  state().asked_errors = false;
+}
 
-unsigned take_draw_calls() {
-  const unsigned calls = state().draw_calls;
-  state().draw_calls = 0;
-  return calls;
+Counts take_counts() {
+  const Counts counts = state().counts;
+  state().counts = Counts{};
+  return counts;
 }
 
 }  // namespace web
@@ -850,22 +1019,99 @@ void web_glFrontFace(GLenum mode) {
   glFrontFace(mode);
 }
 
-// WebGL reads back colours only: a depth read is refused as GL refuses a format it cannot read.
+// WebGL reads back colours only: depth comes from the layer's own buffer of the walls (see
+// raster_depth), as unsigned ints; any other depth read is refused as GL refuses a format it cannot
+// read, and so is a second read before depth is cleared again.
 void web_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, GLvoid* p) {
   State& s = state();
   draw_batch();
+  if (f == GL_DEPTH_COMPONENT && t == GL_UNSIGNED_INT && s.depth == Depth::recording && w >= 0 && h >= 0) {
+    read_depth(x, y, w, h, static_cast<std::uint32_t*>(p));
+    return;
+  }
   if (f == GL_DEPTH_COMPONENT || f == GL_STENCIL_INDEX) {
-    if (s.error == GL_NO_ERROR) s.error = GL_INVALID_ENUM;
+    if (s.error == GL_NO_ERROR) s.error = f == GL_DEPTH_COMPONENT ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
     return;
   }
   glReadPixels(x, y, w, h, f, t, p);
 }
 
+// The browser's GL is asked for its errors once a frame at most: each question waits for the
+// browser's GPU process to catch up with every call before it. The layer's own come at once.
 GLenum web_glGetError() {
   State& s = state();
-  const GLenum own = s.error;
+  GLenum own = s.error;
   s.error = GL_NO_ERROR;
-  return own != GL_NO_ERROR ? own : glGetError();
+  if (own == GL_NO_ERROR && !s.asked_errors) {
+    s.asked_errors = true;
+    own = glGetError();
+  }
+  return own;
+}
+
+void web_glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  State& s = state();
+  draw_batch();
+  s.viewport[0] = x, s.viewport[1] = y, s.viewport[2] = w, s.viewport[3] = h;
+  // Depth drawn so far was drawn for the old viewport's pixels.
+  if (s.depth == Depth::recording) s.depth = Depth::unknown;
+  glViewport(x, y, w, h);
+}
+
+// A flush hands the GPU what it has so far, so that it can start while more is made; the browser's
+// GPU process starts on nothing before the frame is finished in any case, and the batch keeps
+// growing instead (it is drawn at the frame's end at the latest).
+void web_glFlush() {}
+
+void web_glClear(GLbitfield mask) {
+  State& s = state();
+  draw_batch();
+  if (mask & GL_DEPTH_BUFFER_BIT) {
+    // A clear held to a scissor box leaves depth the layer does not know.
+    s.depth = s.caps[cap_index(GL_SCISSOR_TEST)] ? Depth::unknown : Depth::recording;
+    s.depth_vertices.clear();
+    s.depth_index.clear();
+  }
+  glClear(mask);
+}
+
+void web_glClearDepth(GLclampd depth) {
+  State& s = state();
+  draw_batch();
+  s.clear_depth = std::min(1.0, std::max(0.0, static_cast<double>(depth)));
+  glClearDepth(depth);
+}
+
+// The walls' depth is followed for the tests that keep the nearest only.
+void web_glDepthFunc(GLenum func) {
+  State& s = state();
+  draw_batch();
+  if (func != GL_LESS && func != GL_LEQUAL) s.depth = Depth::unknown;
+  glDepthFunc(func);
+}
+
+void web_glPolygonMode(GLenum face, GLenum mode) {
+  State& s = state();
+  draw_batch();
+  s.filled = mode == GL_FILL;
+  glPolygonMode(face, mode);
+}
+
+// Answered by the layer where the browser would make the page wait for its GPU process: the viewport
+// as set, the depth's bits as they were the first time.
+void web_glGetIntegerv(GLenum name, GLint* params) {
+  State& s = state();
+  if (name == GL_VIEWPORT && s.viewport[2] > 0) {
+    std::copy(s.viewport, s.viewport + 4, params);
+    return;
+  }
+  draw_batch();
+  if (name == GL_DEPTH_BITS) {
+    if (s.depth_bits < 0) glGetIntegerv(GL_DEPTH_BITS, &s.depth_bits);
+    *params = s.depth_bits;
+    return;
+  }
+  glGetIntegerv(name, params);
 }
 
 void web_glGetDoublev(GLenum name, GLdouble* params) {
@@ -1079,6 +1325,11 @@ void web_glGetFloatv(GLenum name, GLfloat* params) {
   }
   if (name == GL_MODELVIEW_MATRIX) {
     std::copy(s.modelview, s.modelview + 16, params);
+    return;
+  }
+  // The game never moves the depth range from GL's default.
+  if (name == GL_DEPTH_RANGE) {
+    params[0] = 0, params[1] = 1;
     return;
   }
   draw_batch();

@@ -26,7 +26,16 @@ namespace web {
 
 // Draws the pending batch now; the frame's end and any call the layer does not know must come after it.
 void flush();
-// Draw calls handed to the emulation since the last call of this (for the frame counters).
-unsigned take_draw_calls();
+// What was handed to the emulation since the last call of this (for the bench's counters).
+struct Counts {
+  unsigned draw_calls = 0;
+  unsigned triangles = 0;  // drawn with back faces culled (the particles'), as the game drew them
+  unsigned sent = 0;       // of those, sent on (facing the eye)
+};
+Counts take_counts();
+
+// The particles in view from which the pass is to judge them by the walls' depth in the browser: the
+// layer works that depth out itself, for a few milliseconds, which pays only once many are hidden.
+constexpr int depth_cull_from = 1000;
 
 }  // namespace web

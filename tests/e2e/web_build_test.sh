@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # web_build_test.sh: the browser's version still builds from these sources and plays every demo to its
-# recorded end in headless Chromium, so a change that breaks the page shows in the suite, not only in
-# ./test.sh --web. Without Debian's emscripten it is skipped (status 77); without chromium or the driver
+# recorded end in headless Chromium, and that the browser's bench page draws every level's frames the
+# same with the particles culled by the walls' depth as without, so a change that breaks the page shows
+# in the suite, not only in ./test.sh --web. Without Debian's emscripten it is skipped (status 77); without chromium or the driver
 # (build-webdriver/, which ./test.sh --web installs) it only builds.
 set -euo pipefail
 src=${DRENNIK_SOURCE_DIR:?}
@@ -14,20 +15,31 @@ fi
 tree=$bin/web-tree
 out=$tree/page
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DDRENNIK_WEB_OUT="$out" >/dev/null
-cmake --build "$tree" -j 4 --target drennik 2>&1 | grep -E 'error:|undefined symbol' && exit 1
-cmake --build "$tree" -j 4 --target drennik >/dev/null
+bench=$tree/bench
+emcmake cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DDRENNIK_WEB_OUT="$out" \
+  -DDRENNIK_WEB_BENCH_OUT="$bench" >/dev/null
+cmake --build "$tree" -j 4 --target drennik drennik-bench 2>&1 | grep -E 'error:|undefined symbol' && exit 1
+cmake --build "$tree" -j 4 --target drennik drennik-bench >/dev/null
 if [ ! -x /usr/lib/chromium/chromium ] || [ ! -d "$driver/playwright-core" ]; then
   echo "built; not played: no chromium or playwright-core here (./test.sh --web installs them)"
   exit 0
 fi
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
-  sleep 0.1
-done
-NODE_PATH=$driver node "$src/tests/e2e/web_demos.js" "http://127.0.0.1:$port/index.html" "$src"/demos/*.demo
+servers=()
+trap 'kill "${servers[@]}" 2>/dev/null' EXIT
+# Serves a folder on a free port; prints the page's address once it answers.
+serve() {
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+  servers+=($!)
+  for _ in $(seq 100); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+    sleep 0.1
+  done
+  page="http://127.0.0.1:$port/index.html"
+}
+serve "$out"
+NODE_PATH=$driver node "$src/tests/e2e/web_demos.js" "$page" "$src"/demos/*.demo
+serve "$bench"
+NODE_PATH=$driver node "$src/tests/e2e/web_depth_cull.js" "$page"

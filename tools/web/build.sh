@@ -6,7 +6,8 @@ cd "$(dirname "$0")/../.."
 # Debian's emcc finds its JavaScript tools (acorn among them) only with the system's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 start=$(date +%s%N)
-emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DDRENNIK_WEB_OUT="$PWD/build-web" >/dev/null
+emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DDRENNIK_WEB_OUT="$PWD/build-web" \
+  -DDRENNIK_WEB_BENCH_OUT="$PWD/build-web-bench" >/dev/null
 cmake --build build-emscripten -j "$(nproc)"
 end=$(date +%s%N)
 total=0

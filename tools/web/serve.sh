@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# serve.sh: serves build-web/ on a local port until stopped; prints the page's address once it answers.
-#   tools/web/serve.sh [port]   (nothing or 0: a free port)
+# serve.sh: serves build-web/ (or another folder) on a local port until stopped; prints the page's
+# address once it answers.
+#   tools/web/serve.sh [port [folder]]   (nothing or 0: a free port)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 port=${1:-0}
+folder=${2:-build-web}
 if [ "$port" = 0 ]; then
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 fi
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$folder" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null' EXIT INT TERM
 for _ in $(seq 100); do
