@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
 
 #include "app/demo/demo_run.h"
 #include "app/main.h"
 #include "app/main_loop.h"
 #include "game/game.h"
+#include "present/help.h"
 #include "present/particles.h"
 #include "web/gl_layer.h"
 
@@ -33,6 +35,13 @@ void pass(void*) {
   end(loop->end());
 }
 
+// The help's lines of keys, for the page (and its test pilot) to read as Module.controlsHelp.
+void tell_page_the_keys() {
+  std::string lines;
+  for (const std::string& line : drennik::Help::controls_lines()) lines += line + "\n";
+  EM_ASM({ Module.controlsHelp = UTF8ToString($0).split("\n").slice(0, -1); }, lines.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +49,7 @@ int main(int argc, char** argv) {
   // be unreadable, to itself too, after the next reload: the desktop's usual mask instead.
   umask(022);
   drennik::Particles::cull_by_depth_from(web::depth_cull_from);
+  tell_page_the_keys();
   static drennik::Options options;
   int status = drennik::prepare(argc, argv, options);
   if (status < 0) {

@@ -30,7 +30,12 @@ const char* const gameplay_text[] = {
 const char* const controls_text[] = {
     "'m' to toggle mouselook! 'r' to invert mouse",
     "w,a,s,d or arrow keys to move.",
+#ifdef __EMSCRIPTEN__
+    // In a page Escape lets the mouse go and pauses; it never ends the game.
+    "Escape to pause and free the mouse.",
+#else
     "Escape to quit.",
+#endif
     "'n' to restart game.",
     "'f' to toggle fullscreen.",
     "'v' to toggle audio.",

@@ -67,6 +67,9 @@ async function settings_bytes(page) {
   await page.goto(url);
 
   check("the game starts on load: the gauges are drawn", await until("gauges", async () => gauges(await frame(page)), 20000));
+  const keys = await page.evaluate(() => Module.controlsHelp || []);
+  check("the help says what Escape does in a page", keys.includes("Escape to pause and free the mouse.") &&
+        !keys.some((line) => /quit/i.test(line)), JSON.stringify(keys));
   check("no game paused before anything happens", !paused_text(await frame(page)));
 
   await page.mouse.click(400, 300);
