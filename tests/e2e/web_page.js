@@ -147,6 +147,32 @@ async function settings_bytes(page) {
   await page.mouse.click(400, 300);
   check("the click on the page resumes", await until("resume", async () => !paused_text(await frame(page)), 3000));
 
+  // A run recorded in the page keeps the desktop's key numbers (SDL 1.2's: the up arrow is 273, where
+  // the browser's SDL says 1106), so that it plays on the desktop.
+  const recorder = await context.newPage();
+  recorder.on("pageerror", (error) => lines.push("page error: " + error.message));
+  await recorder.goto(url + "?args=" + encodeURIComponent("-record /keys.demo"));
+  await until("gauges", async () => gauges(await frame(recorder)), 20000);
+  await recorder.mouse.click(400, 300);
+  for (const key of ["ArrowUp", "ArrowLeft", "F1", "a", "Space"]) {
+    await recorder.keyboard.down(key);
+    await recorder.waitForTimeout(100);
+    await recorder.keyboard.up(key);
+  }
+  // The recording reaches its part file a second at a time.
+  await recorder.waitForTimeout(2500);
+  const run = await recorder.evaluate(() => {
+    try {
+      return FS.readFile("/keys.demo.part", { encoding: "utf8" });
+    } catch (error) {
+      return "";
+    }
+  });
+  const pressed = run.split("\n").filter((line) => line.startsWith("K ")).map((line) => Number(line.split(" ")[1]));
+  check("a run recorded in the page keeps the desktop's key numbers",
+        JSON.stringify(pressed) === JSON.stringify([273, 276, 282, 97, 32]), JSON.stringify(pressed));
+  await recorder.close();
+
   const errors = lines.filter((line) => line.startsWith("page error") || line.startsWith("GL_ERROR"));
   check("no page or GL errors", errors.length === 0, errors.join(" | "));
   await browser.close();

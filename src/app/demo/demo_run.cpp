@@ -15,6 +15,9 @@
 #include "base/version.h"
 #include "game/game.h"
 #include "world/levels.h"
+#ifdef __EMSCRIPTEN__
+#include "web/keys.h"
+#endif
 
 namespace drennik {
 
@@ -22,6 +25,24 @@ namespace {
 
 // How often a playback reads the real events for a stop while it is busy with recorded ones.
 constexpr Uint32 stop_look_ms = 50;
+
+// A recorded run holds SDL 1.2's key numbers on every build, so that it plays on the other: the
+// browser's SDL numbers the keys without a character otherwise.
+std::int32_t recorded_key(int sym) {
+#ifdef __EMSCRIPTEN__
+  return web::desktop_key(sym);
+#else
+  return sym;
+#endif
+}
+
+int played_key(std::int32_t recorded) {
+#ifdef __EMSCRIPTEN__
+  return web::browser_key(recorded);
+#else
+  return recorded;
+#endif
+}
 
 // False for the kinds of event the game never reads: they are not written down.
 bool to_demo(const SDL_Event& in, Demoevent& out) {
@@ -31,7 +52,7 @@ bool to_demo(const SDL_Event& in, Demoevent& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       out.kind = in.type == SDL_KEYDOWN ? Demoevent::KEY_DOWN : Demoevent::KEY_UP;
-      v[0] = in.key.keysym.sym;
+      v[0] = recorded_key(in.key.keysym.sym);
       v[1] = in.key.keysym.mod;
       v[2] = in.key.keysym.unicode;
       return true;
@@ -79,7 +100,7 @@ SDL_Event to_sdl(const Demoevent& in) {
     case Demoevent::KEY_UP:
       out.type = in.kind == Demoevent::KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
       out.key.state = in.kind == Demoevent::KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
-      out.key.keysym.sym = static_cast<SDLKey>(v[0]);
+      out.key.keysym.sym = static_cast<SDLKey>(played_key(v[0]));
       out.key.keysym.mod = static_cast<SDLMod>(v[1]);
       out.key.keysym.unicode = static_cast<Uint16>(v[2]);
       break;
