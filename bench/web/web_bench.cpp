@@ -272,8 +272,8 @@ int main() {
   if (EM_ASM_INT({ return window.location.search.indexOf("picture") >= 0 ? 1 : 0; })) bench.stage = PICTURE;
   if (EM_ASM_INT({ return window.location.search.indexOf("crowd") >= 0 ? 1 : 0; })) bench.stage = CROWD_SHOWN;
   const int from = EM_ASM_INT({
-    const found = / level = ([0 - 9]) /.exec(window.location.search);
-    return found ? Number(found[1]) : 0;
+    const at = window.location.search.indexOf("level=");
+    return at >= 0 ? Number(window.location.search.charAt(at + 6)) : 0;
   });
   if (from >= 1 && from <= levels) bench.level = from, bench.one_level = true;
   if (EM_ASM_INT({ return window.location.search.indexOf("compare") >= 0 ? 1 : 0; }))

@@ -494,28 +494,33 @@ void raster_depth(const float* ta, const float* tb, const float* tc) {
   const double farther = (std::fabs(dzdx) + std::fabs(dzdy)) * inside + 1e-6;
   // The edges as a x + b y + c, in pixels from the edge, positive inside the (counter-clockwise)
   // triangle.
-  double a[3], b[3], c[3];
+  double a[3], b[3], c[3], over_a[3];
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
     const double dx = x[j] - x[i], dy = y[j] - y[i];
     const double length = std::sqrt(dx * dx + dy * dy);
     a[i] = -dy / length, b[i] = dx / length, c[i] = -(a[i] * x[i] + b[i] * y[i]);
+    over_a[i] = std::fabs(a[i]) < 1e-12 ? 0 : 1 / a[i];
   }
   const int vx = s.viewport[0], vy = s.viewport[1], vw = s.viewport[2], vh = s.viewport[3];
   const int row_from = std::max(vy, static_cast<int>(std::ceil(std::min({y[0], y[1], y[2]}) - 0.5)));
   const int row_to = std::min(vy + vh - 1, static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}) - 0.5)));
+  // In the read's own units (depth 1 is 2^32 - 1), stepped as integers from each row's start worked
+  // out in double: a row's steps stray by a unit each at most, far less than the margin added.
+  constexpr double units = 4294967295.0;
+  const std::int64_t step = static_cast<std::int64_t>(std::ceil(dzdx * units)) + 1;
   for (int row = row_from; row <= row_to; ++row) {
     const double yc = row + 0.5;
     double left = vx, right = vx + vw;
     bool empty = false;
     for (int e = 0; e < 3 && !empty; ++e) {
       const double rest = inside - b[e] * yc - c[e];  // inside where a x >= rest
-      if (std::fabs(a[e]) < 1e-12)
+      if (over_a[e] == 0)
         empty = rest > 0;
       else if (a[e] > 0)
-        left = std::max(left, rest / a[e]);
+        left = std::max(left, rest * over_a[e]);
       else
-        right = std::min(right, rest / a[e]);
+        right = std::min(right, rest * over_a[e]);
     }
     if (empty) continue;
     const int from = std::max(vx, static_cast<int>(std::ceil(left - 0.5)));
@@ -523,16 +528,19 @@ void raster_depth(const float* ta, const float* tb, const float* tc) {
     if (from > to) continue;
     std::uint32_t* line =
         s.depth_pixels.data() + static_cast<std::size_t>(row - vy) * static_cast<std::size_t>(vw);
-    // In the read's own units (depth 1 is 2^32 - 1), stepped as integers from a start worked out in
-    // double: a row's steps stray by a unit each at most, far less than the margin added.
-    constexpr double units = 4294967295.0;
     std::int64_t depth = static_cast<std::int64_t>(
         std::ceil((z[0] + dzdx * (from + 0.5 - x[0]) + dzdy * (yc - y[0]) + farther) * units));
-    const std::int64_t step = static_cast<std::int64_t>(std::ceil(dzdx * units)) + 1;
-    for (int column = from - vx; column <= to - vx; ++column, depth += step) {
+    const std::int64_t last = depth + step * (to - from);
+    if (std::min(depth, last) >= 0 && std::max(depth, last) <= 0xffffffff) {
+      // The row lies within the depth's range at both ends, and so all along it.
+      for (int column = from; column <= to; ++column, depth += step)
+        line[column - vx] = std::min(line[column - vx], static_cast<std::uint32_t>(depth));
+      continue;
+    }
+    for (int column = from; column <= to; ++column, depth += step) {
       const auto value =
           static_cast<std::uint32_t>(std::min<std::int64_t>(0xffffffff, std::max<std::int64_t>(0, depth)));
-      line[column] = std::min(line[column], value);
+      line[column - vx] = std::min(line[column - vx], value);
     }
   }
 }

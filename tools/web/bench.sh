@@ -3,7 +3,8 @@
 # headless Chromium (software WebGL, 800 x 600), plays every demo there with -timedemo one after the
 # other, and puts the browser's frame of level 3 after 20 s beside the desktop's frame of the same scene
 # (build/bench/drennik_frame) in build-web-bench/side_by_side.png, with their mean brightness; and
-# compares level 2's frame drawn with the particles culled by the walls' depth and without, frame by frame.
+# compares each level's frames drawn with the particles culled by the walls' depth and without, frame by
+# frame.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -33,8 +34,8 @@ bench_url=$(address "${logs[0]}")
 game_url=$(address "${logs[1]}")
 rm -f "${logs[@]}"
 node bench/web/run.js "$bench_url" build-web-bench/browser_level3.png
-# Level 2's start, 2 900 particles in view down a tube: culled by the walls' depth against not, frame by frame.
-node bench/web/run.js "$bench_url?compare&level=2"
+# Every level's frames after 20 s and crowds, culled by the walls' depth against not, frame by frame.
+node bench/web/run.js "$bench_url?compare"
 WEB_DEMO_SERIAL=1 node tests/e2e/web_demos.js "$game_url" demos/*.demo
 
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; fi; }
