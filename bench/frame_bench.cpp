@@ -167,8 +167,9 @@ struct Ways {
 
 // The first level's frame with the help and the title over it against the same frame without them:
 // what the text costs. The two ways swap places every frame, so neither always follows the other.
-// Range 1 draws the text through the glyph lists, as where the texture cannot be made; a frame of
-// those costs so much more that it gets a row of its own, so as not to slow the frames after it.
+// Range 0 draws the text as shipped, a quad a line; 1 through the glyph lists, as where no texture can
+// be made, a frame of those costing so much more that it gets a row of its own, so as not to slow the
+// frames after it; 2 a quad a glyph from the glyph texture.
 void BM_TextOverlay(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
@@ -185,7 +186,8 @@ void BM_TextOverlay(benchmark::State& state) {
     drennik::Leveltitle::draw(1);
     drennik::ortho2d_off();
   };
-  Font_ogl::use_texture(state.range(0) == 0);
+  const E_FontWay ways_by_range[] = {FONT_LINES, FONT_LISTS, FONT_GLYPHS};
+  Font_ogl::use(ways_by_range[state.range(0)]);
   size_t first = 0;
   for (auto _ : state) {
     double total = 0;
@@ -193,16 +195,15 @@ void BM_TextOverlay(benchmark::State& state) {
     first = 1 - first;
     state.SetIterationTime(total);
   }
-  Font_ogl::use_texture(true);
+  Font_ogl::use(FONT_LINES);
   ways.report(state);
   state.counters["apart_ms"] = ways.ms(state, 1) - ways.ms(state, 0);
   state.counters["apart_median_ms"] = ways.median_ms(1) - ways.median_ms(0);
   drennik::Playclock::reset();
 }
 BENCHMARK(BM_TextOverlay)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("lists")
+    ->DenseRange(0, 2)
+    ->ArgName("way")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5);

@@ -53,6 +53,9 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
 // Everything before the main loop, up to the seeded random numbers: -1 when the loop is to run with a
 // first game on first_level, otherwise the status to end with. demo is made ready as the options ask.
 int start_up(const Options& options, Demorun& demo, int& first_level);
+// Draws every text the game knows before play once where nothing shows, so that each line's texture is
+// made at start-up and not in the first frame that shows it.
+void make_text_lines();
 // Opens or changes the window and sets the projection for it; false (and screen null) on failure.
 // A width or height of 0 stands for the display's, as display_size last recorded it.
 bool setmode(int w, int h, bool fullscreen);

@@ -26,6 +26,8 @@
 #include "game/mouse_grab.h"
 #include "present/font_ogl.h"
 #include "present/gl_error.h"
+#include "present/help.h"
+#include "present/level_title.h"
 #include "present/overlay.h"
 #include "present/particles.h"
 #include "world/cube.h"
@@ -49,6 +51,23 @@ bool paced_by_display = false;
 void progress(const char* text) { std::cout << text << std::endl; }
 
 }  // namespace
+
+void make_text_lines() {
+  ortho2d(0, 0);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Help::controls();
+  Help::gameplay();
+  Help::mouselock();
+  Help::mouselock_off();
+  Help::fin();
+  Help::end();
+  Help::gameover();
+  Help::paused();
+  // The levels played in order and the sandbox after them.
+  for (int level = 1; level <= Levels::count + 1; ++level) Leveltitle::draw(level);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ortho2d_off();
+}
 
 void pace_by_display(bool paced) { paced_by_display = paced; }
 
@@ -258,6 +277,7 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
 
   progress("Testing speed: ");
   if (!testspeed()) return 0;
+  make_text_lines();
 
   progress("Starting audio subsys. ");
   if (options.audio) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "present/font_data.h"
+#include "present/text_lines.h"
 
 namespace {
 
@@ -62,7 +63,13 @@ constexpr int slot_height = 16;
 constexpr int texture_size = 128;
 constexpr int texture_height = 256;
 constexpr int rims_top = 128;
-bool texture_wanted = true;
+#ifdef __EMSCRIPTEN__
+// The browser's layer draws each run of like state as one array: the one glyph texture keeps the
+// text one run, where a texture per line would break it at every line.
+E_FontWay best_way = FONT_GLYPHS;
+#else
+E_FontWay best_way = FONT_LINES;
+#endif
 
 int slot_left(int code) { return (code - Font_data::first) % slots_per_row * slot_width; }
 int slot_top(int code) { return (code - Font_data::first) / slots_per_row * slot_height; }
@@ -135,18 +142,7 @@ bool Font_ogl::make_texture() {
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, texture_size, texture_height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-               alpha.data());
-  glPopClientAttrib();
+  Font_ogl::nearest_image(GL_ALPHA8, texture_size, texture_height, GL_ALPHA, alpha.data());
   GLint width = 0, height = 0, alpha_bits = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
@@ -161,9 +157,23 @@ bool Font_ogl::make_texture() {
   return true;
 }
 
-void Font_ogl::use_texture(bool on) { texture_wanted = on; }
+void Font_ogl::nearest_image(GLint inner, int width, int height, GLenum format, const GLubyte* texels) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, inner, width, height, 0, format, GL_UNSIGNED_BYTE, texels);
+  glPopClientAttrib();
+}
 
-int Font_ogl::way() { return texture_wanted && glyph_texture != 0 ? 1 : 0; }
+void Font_ogl::use(E_FontWay best) { best_way = best; }
+
+E_FontWay Font_ogl::way() { return glyph_texture != 0 ? best_way : FONT_LISTS; }
 
 void Font_ogl::drawletter(char ch, bool smooth) {
   if (!has_glyph(ch)) return;  // list numbers past the font belong to someone else
@@ -236,7 +246,7 @@ void write_chars(const char* s, std::size_t length, bool smooth, E_FontAnchor an
   const unsigned dx = static_cast<unsigned>(Font_ogl::dx());
   const C3_tpl<float> at = first_cell(length, anchor, shift);
   const float left = at.x, top = at.y;
-  if (!smooth && Font_ogl::way() == 1) {
+  if (!smooth && Font_ogl::way() != FONT_LISTS) {
     texture_on(glyph_texture);
     glyph_quads(s, length, left, top);
     texture_off();
@@ -259,12 +269,16 @@ const C3_tpl<float> unshifted(0, 0, 0);
 // The text over a dark rim one pixel wide, the rim drawn first: over a bright spark every letter keeps
 // its shape. The rim is the glyphs moved a pixel each way, at whatever scale the text is written.
 void outlined(const char* s, std::size_t length, bool smooth, E_FontAnchor anchor) {
+  if (!smooth && Font_ogl::way() == FONT_LINES) {
+    const C3_tpl<float> at = first_cell(length, anchor, unshifted);
+    if (length == 0 || drennik::Textlines::write(s, length, at.x, at.y)) return;
+  }
   GLfloat colour[4];
   glGetFloatv(GL_CURRENT_COLOR, colour);
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   const float px = m[0] != 0 ? 1.0f / std::fabs(m[0]) : 1.0f, py = m[5] != 0 ? 1.0f / std::fabs(m[5]) : 1.0f;
-  if (!smooth && Font_ogl::way() == 1) {
+  if (!smooth && Font_ogl::way() != FONT_LISTS) {
     // The rim and the text in one run of quads: the rim first, then the text over it. Where a cell is
     // a pixel the rim is each glyph grown by a cell, one quad, lighting what the eight moved copies
     // would round the text; otherwise the eight copies.

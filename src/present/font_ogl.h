@@ -1,5 +1,5 @@
-// font_ogl.h: writes text with the pixel font from one glyph texture (or one display list per glyph),
-// one unit per cell.
+// font_ogl.h: writes text with the pixel font from a texture of each line, from one glyph texture, or
+// through one display list per glyph; one unit per cell.
 #pragma once
 
 #include <GL/gl.h>
@@ -11,6 +11,10 @@
 
 // Where a string sits on the current origin: centred on it, or hanging from its top-left corner.
 enum E_FontAnchor { FONT_CENTER = 0, FONT_TOPLEFT = 1 };
+
+// How plain text is drawn: through the glyph lists; as one quad per glyph from the glyph texture; as one
+// quad per line from a texture of that line (see text_lines.h), where the glyph texture exists too.
+enum E_FontWay { FONT_LISTS = 0, FONT_GLYPHS = 1, FONT_LINES = 2 };
 
 class Font_ogl {
  public:
@@ -28,11 +32,15 @@ class Font_ogl {
   // Makes the texture plain text is drawn from, one texel per cell; false where the driver cannot,
   // and text keeps going through the glyph lists.
   static bool make_texture();
-  // Off: plain text through the glyph lists even where the texture exists, as on such a driver.
-  static void use_texture(bool on);
-  // The way plain text is drawn now: 1 from the texture, 0 through the glyph lists. A display list
-  // that records text keeps one recording per way.
-  static int way();
+  // The texels, rows packed tight, into the bound texture, sampled nearest and clamped at its edges:
+  // a texel covers exactly the pixels of its cell.
+  static void nearest_image(GLint inner, int width, int height, GLenum format, const GLubyte* texels);
+  // The best way plain text may take: below the best the driver offers, the ways a lesser driver is
+  // left with.
+  static void use(E_FontWay best);
+  // The way plain text is drawn now. A display list that records text keeps one recording per way;
+  // text written while a list is recorded takes the glyphs, never a line's texture.
+  static E_FontWay way();
 
   // Text at the current origin, over a dark rim one pixel wide. Blanks and characters without a glyph
   // keep their cell.

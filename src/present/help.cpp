@@ -49,25 +49,38 @@ int cx() { return static_cast<int>(Config::cx()); }
 int cy() { return static_cast<int>(Config::cy()); }
 int bottom_line() { return static_cast<int>(Config::dy()) - Tweak::helpy_i(); }
 
-// The block moves with the window; its colour and line steps live in the list, recorded once for each
-// way the font draws.
+// Drawn through a list recorded once for each way the glyphs are drawn. A line from its own texture is
+// one quad already, and its texture may later hold another line: it is drawn each time, never kept.
+template <typename Draw>
+void recorded(GLuint (&lists)[2], Draw&& draw) {
+  const E_FontWay way = Font_ogl::way();
+  if (way == FONT_LINES) {
+    draw();
+    return;
+  }
+  GLuint& dl = lists[way];
+  if (dl != 0) {
+    glCallList(dl);
+    return;
+  }
+  dl = glGenLists(1);
+  glNewList(dl, GL_COMPILE_AND_EXECUTE);
+  draw();
+  glEndList();
+}
+
+// The block moves with the window; its colour and line steps are recorded with its lines.
 template <unsigned N>
 void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
-  GLuint& dl = lists[Font_ogl::way()];
   glPushMatrix();
   glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
-  if (dl == 0) {
-    dl = glGenLists(1);
-    glNewList(dl, GL_COMPILE_AND_EXECUTE);
+  recorded(lists, [&] {
     white();
     for (const char* line : lines) {
       Font_ogl::write(line, false, FONT_TOPLEFT);
       glTranslatef(0, line_pitch, 0);
     }
-    glEndList();
-  } else {
-    glCallList(dl);
-  }
+  });
   glPopMatrix();
 }
 
@@ -123,23 +136,17 @@ void Help::end() {
 
 void Help::gameover() {
   static GLuint lists[2] = {0, 0};
-  GLuint& dl = lists[Font_ogl::way()];
   // The list holds the text; the centre is the window's as it is now, after any resize.
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
-  if (dl != 0) {
-    glCallList(dl);
-  } else {
-    dl = glGenLists(1);
-    glNewList(dl, GL_COMPILE_AND_EXECUTE);
+  recorded(lists, [] {
     white();
     glPushMatrix();
     Font_ogl::write("        Game over       ", false, FONT_CENTER);
     glTranslatef(0, line_pitch, 0);
     Font_ogl::write("Click to continue", false, FONT_CENTER);
     glPopMatrix();
-    glEndList();
-  }
+  });
   glPopMatrix();
 }
 

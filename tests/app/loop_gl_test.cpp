@@ -28,6 +28,7 @@
 #include "present/level_title.h"
 #include "present/particles.h"
 #include "present/screenshot.h"
+#include "present/text_lines.h"
 #include "support/events.h"
 #include "support/gl_fixture.h"
 #include "support/loop.h"
@@ -472,13 +473,15 @@ int differing_pixels(const std::string& a, const std::string& b) {
   return differ;
 }
 
-// Text drawn from the glyph texture lights exactly the pixels the glyph lists light, over whole frames
-// of the loop: the help with the first title and the mouse hint, a cleared level with its time, a lost
-// one, the finished game, the pause line. The same run is played once each way; on an end screen the
-// first key after its delay moves on, so each run takes one picture of each.
-TEST_F(Loop, TextFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
+// Text drawn as lines from their own textures, and from the glyph texture, lights exactly the pixels
+// the glyph lists light, over whole frames of the loop: the help with the first title and the mouse
+// hint, a cleared level with its time, a lost one, the finished game, the pause line. The same run is
+// played once each way; on an end screen the first key after its delay moves on, so each run takes one
+// picture of each.
+TEST_F(Loop, TextAsLinesAndFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
   using drennik::Playclock;
-  ASSERT_EQ(Font_ogl::way(), 1) << "no glyph texture on this driver: there would be nothing to compare";
+  ASSERT_EQ(Font_ogl::way(), FONT_LINES)
+      << "no glyph texture on this driver: there would be nothing to compare";
   struct Step {
     const char* what;
     int fewest_white;  // text pixels the frame must hold for the comparison to mean something
@@ -508,9 +511,9 @@ TEST_F(Loop, TextFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
     loop = std::make_unique<Mainloop>(std::move(game));
     EXPECT_TRUE(pass());
   };
-  auto run = [&](bool textured) {
-    Font_ogl::use_texture(textured);
-    const std::string way = textured ? "textured_" : "listed_";
+  auto run = [&](E_FontWay font_way) {
+    Font_ogl::use(font_way);
+    const std::string way = "way" + std::to_string(font_way) + "_";
     std::remove((dir + "/data/drennik/times").c_str());
     std::vector<std::string> taken;
     // The particles the detector drops and their lifetimes come from the random numbers.
@@ -536,15 +539,20 @@ TEST_F(Loop, TextFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
     start_at(50000, std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
     press(SDLK_PAUSE);
     taken.push_back(keep(way + "paused.keep"));
-    Font_ogl::use_texture(true);
+    Font_ogl::use(FONT_LINES);
     return taken;
   };
-  const std::vector<std::string> textured = run(true);
-  const std::vector<std::string> listed = run(false);
+  const unsigned long lines = drennik::Textlines::written();
+  const std::vector<std::string> as_lines = run(FONT_LINES);
+  EXPECT_GE(drennik::Textlines::written(), lines + 20) << "the run's texts drawn as lines";
+  const std::vector<std::string> textured = run(FONT_GLYPHS);
+  const std::vector<std::string> listed = run(FONT_LISTS);
+  ASSERT_EQ(as_lines.size(), std::size(steps));
   ASSERT_EQ(textured.size(), std::size(steps));
   for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_GE(white_pixels(textured[i], 0, 0, testgl::width, testgl::height), steps[i].fewest_white)
+    EXPECT_GE(white_pixels(as_lines[i], 0, 0, testgl::width, testgl::height), steps[i].fewest_white)
         << steps[i].what;
+    EXPECT_EQ(differing_pixels(as_lines[i], listed[i]), 0) << steps[i].what;
     EXPECT_EQ(differing_pixels(textured[i], listed[i]), 0) << steps[i].what;
   }
 }

@@ -10,8 +10,14 @@
 
 #include "app/main.h"
 #include "base/config.h"
-#include "support/gl_fixture.h"
+#include "present/font_ogl.h"
+#include "present/help.h"
+#include "present/level_title.h"
+#include "present/overlay.h"
+#include "present/text_lines.h"
 #include "support/events.h"
+#include "support/gl_fixture.h"
+#include "support/text_frame.h"
 
 namespace {
 
@@ -147,6 +153,37 @@ TEST(Testspeed, ThisMachineIsFastEnough) {
   EXPECT_EQ(SDL_PollEvent(&left), 1);
   EXPECT_EQ(left.type, SDL_QUIT);
   drain();
+}
+
+// Start-up makes the lines of every text the game knows before play without showing any: the frames
+// that show them first make none.
+TEST(TextLines, AreMadeAtStartUpUnseen) {
+  Font_ogl::genlist();
+  ASSERT_EQ(Font_ogl::way(), FONT_LINES);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const unsigned long before = drennik::Textlines::made();
+  drennik::make_text_lines();
+  EXPECT_GE(drennik::Textlines::made(), before + 30);
+  const textframe::Frame frame = textframe::grab(0, 0, testgl::width, testgl::height);
+  EXPECT_EQ(textframe::count(frame, C3_tpl<int>(0, 0, 0)), testgl::width * testgl::height) << "nothing shown";
+  GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+  const unsigned long made = drennik::Textlines::made(), written = drennik::Textlines::written();
+  drennik::ortho2d(0, 0);
+  drennik::Help::controls();
+  drennik::Help::gameplay();
+  drennik::Help::mouselock();
+  drennik::Help::mouselock_off();
+  drennik::Help::fin();
+  drennik::Help::end();
+  drennik::Help::gameover();
+  drennik::Help::paused();
+  for (int level = 1; level <= 7; ++level) drennik::Leveltitle::draw(level);
+  drennik::ortho2d_off();
+  EXPECT_GE(drennik::Textlines::written(), written + 30);
+  EXPECT_EQ(drennik::Textlines::made(), made);
 }
 
 TEST(SlowScreen, AnswersTheFirstKeyClickOrClose) {

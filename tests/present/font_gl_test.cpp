@@ -6,6 +6,7 @@
 #include "present/font_data.h"
 #include "present/font_ogl.h"
 #include "present/overlay.h"
+#include "present/text_lines.h"
 #include "support/gl_fixture.h"
 #include "support/text_frame.h"
 
@@ -269,51 +270,123 @@ TEST_F(FontFrame, BuildingTheListsTwiceKeepsTheFirstSet) {
   EXPECT_EQ(textframe::text_mismatch("ok", 0, 0, 1, ink, paper), "");
 }
 
-// The glyph texture lights the very pixels of the glyph lists' unit squares, at one pixel per cell and
-// scaled, centred and hanging, for every glyph and for the game's own lines.
-TEST_F(FontFrame, TextureAndGlyphListsLightTheSamePixels) {
-  ASSERT_EQ(Font_ogl::way(), 1) << "no glyph texture on this driver: there would be nothing to compare";
+// The lines' textures and the glyph texture light the very pixels of the glyph lists' unit squares, at
+// one pixel per cell and scaled, centred and hanging, for every glyph and for the game's own lines.
+// Where a line's texture could not give those pixels (cells not whole pixels, or off the pixels'
+// corners) the glyph texture draws it instead, as it would with no lines at all.
+TEST_F(FontFrame, LinesGlyphTextureAndGlyphListsLightTheSamePixels) {
+  ASSERT_EQ(Font_ogl::way(), FONT_LINES)
+      << "no glyph texture on this driver: there would be nothing to compare";
   struct Case {
     const char* name;
     std::string s;
     E_FontAnchor anchor;
     float x, y, scale;
+    bool as_a_line;  // drawn from the line's own texture
   };
   const Case cases[] = {
       {"every glyph",
        "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
-       FONT_TOPLEFT, 3, 7, 1},
-      {"the speed test", "loading...", FONT_TOPLEFT, 0, 0, 1},
-      {"the slow screen", "  probable cause: no properly configured 3d acceleration.", FONT_TOPLEFT, 0, 20,
-       1},
-      {"centred, odd length", "        Game over       ", FONT_CENTER, 401, 300, 1},
-      {"twice the size, centred", "level 2 of 6: the bent tube", FONT_CENTER, 200, 35, 2},
-      {"three by two", "Quick probe: 0123 jumps ~{|}", FONT_TOPLEFT, 7, 9, 3},
+       FONT_TOPLEFT, 3, 7, 1, true},
+      {"the speed test", "loading...", FONT_TOPLEFT, 0, 0, 1, true},
+      {"the slow screen", "  probable cause: no properly configured 3d acceleration.", FONT_TOPLEFT, 0, 20, 1,
+       true},
+      {"centred, odd length", "        Game over       ", FONT_CENTER, 401, 300, 1, true},
+      {"twice the size, centred", "level 2 of 6: the bent tube", FONT_CENTER, 200, 35, 2, true},
+      {"three by three", "Quick probe: 0123 jumps ~{|}", FONT_TOPLEFT, 7, 9, 3, true},
+      {"at the window's edge", "clipped", FONT_TOPLEFT, -20, -5, 1, true},
+      {"half a pixel off", "Mouse grabbed.", FONT_TOPLEFT, 10.5f, 20, 1, false},
+      {"cells of a pixel and a half", "Mouse grabbed.", FONT_TOPLEFT, 10, 20, 1.5f, false},
   };
   for (const Case& c : cases) {
-    textframe::Frame frames[2];
-    for (int way : {1, 0}) {
-      Font_ogl::use_texture(way == 1);
+    textframe::Frame frames[3];
+    for (E_FontWay way : {FONT_LINES, FONT_GLYPHS, FONT_LISTS}) {
+      Font_ogl::use(way);
       ASSERT_EQ(Font_ogl::way(), way);
       fresh();
       glScalef(c.scale, c.scale, 1);
       glTranslatef(c.x, c.y, 0);
+      const unsigned long lines = drennik::Textlines::written();
       Font_ogl::write(c.s, false, c.anchor);
+      if (way == FONT_LINES) {
+        EXPECT_EQ(drennik::Textlines::written(), lines + (c.as_a_line ? 1 : 0)) << c.name;
+      }
       frames[way] = textframe::grab(0, 0, testgl::width, testgl::height);
     }
-    Font_ogl::use_texture(true);
-    EXPECT_EQ(textframe::count(frames[1], ink),
-              textframe::lit_cells(c.s) * static_cast<int>(c.scale * c.scale))
-        << c.name;
-    EXPECT_TRUE(frames[1].rgba == frames[0].rgba) << c.name;
+    Font_ogl::use(FONT_LINES);
+    if (c.as_a_line && c.x >= 0) {
+      EXPECT_EQ(textframe::count(frames[FONT_LINES], ink),
+                textframe::lit_cells(c.s) * static_cast<int>(c.scale * c.scale))
+          << c.name;
+    }
+    EXPECT_GT(textframe::count(frames[FONT_LINES], ink), 0) << c.name;
+    EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_GLYPHS].rgba) << c.name;
+    // Off the pixels' corners the glyphs' quads and their unit squares may round an edge apart.
+    if (c.as_a_line) {
+      EXPECT_TRUE(frames[FONT_GLYPHS].rgba == frames[FONT_LISTS].rgba) << c.name;
+      EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << c.name;
+    }
   }
+}
+
+// Text drawn as lines keeps a bounded number of them, whatever it writes: a line made room for and
+// written again is made again, and a string in another colour or at another size is a line of its own.
+TEST_F(FontFrame, LinesStayFewAndEachShowsItsOwnText) {
+  const C3_tpl<int> yellow(255, 255, 0);
+  auto time = [](int i) { return "Time " + std::to_string(i / 100) + "." + std::to_string(i % 100) + " s"; };
+  const int many = static_cast<int>(drennik::Textlines::most) * 3;
+  for (int i = 0; i < many; ++i) {
+    fresh();
+    const unsigned long lines = drennik::Textlines::written();
+    Font_ogl::write(C3_tpl<int>(100, 100, 0), time(i), false, FONT_TOPLEFT);
+    ASSERT_EQ(drennik::Textlines::written(), lines + 1);
+    ASSERT_EQ(textframe::text_mismatch(time(i), 100, 100, 1, ink, paper), "") << time(i);
+    ASSERT_LE(drennik::Textlines::kept(), drennik::Textlines::most);
+  }
+  EXPECT_EQ(drennik::Textlines::kept(), drennik::Textlines::most);
+  struct Again {
+    std::string s;
+    C3_tpl<int> colour;
+    int scale;
+  };
+  const Again agains[] = {
+      {time(0), ink, 1}, {time(0), yellow, 1}, {time(0), ink, 2}, {time(many - 1), ink, 1}};
+  for (const Again& again : agains) {
+    fresh();
+    glColor3ub(static_cast<GLubyte>(again.colour.x), static_cast<GLubyte>(again.colour.y),
+               static_cast<GLubyte>(again.colour.z));
+    glScalef(static_cast<float>(again.scale), static_cast<float>(again.scale), 1);
+    glTranslatef(30, 40, 0);
+    Font_ogl::write(again.s, false, FONT_TOPLEFT);
+    EXPECT_EQ(textframe::text_mismatch(again.s, 30 * again.scale, 40 * again.scale, again.scale, again.colour,
+                                       paper),
+              "")
+        << again.s << " " << again.scale;
+  }
+}
+
+// A display list that records text keeps the glyphs' quads, never a line's texture, which may later
+// hold another line: called after many other lines, it still draws its own text.
+TEST_F(FontFrame, TextRecordedInAListTakesTheGlyphs) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  Font_ogl::write(C3_tpl<int>(50, 60, 0), "recorded", false, FONT_TOPLEFT);
+  glEndList();
+  for (int i = 0; i < static_cast<int>(drennik::Textlines::most) + 1; ++i)
+    Font_ogl::write(C3_tpl<int>(0, 0, 0), "other " + std::to_string(i), false, FONT_TOPLEFT);
+  fresh();
+  glCallList(list);
+  EXPECT_EQ(textframe::text_mismatch("recorded", 50, 60, 1, ink, paper), "");
+  EXPECT_EQ(textframe::count(textframe::grab(0, 0, testgl::width, testgl::height), ink),
+            textframe::lit_cells("recorded"));
+  glDeleteLists(list, 1);
 }
 
 // Text written once more, moved and in another colour, is the same text moved: what an outline is made of.
 TEST_F(FontFrame, GlyphsWrittenAgainMovedAndInAnotherColour) {
   const C3_tpl<int> dark(20, 20, 20);
   for (bool textured : {true, false}) {
-    Font_ogl::use_texture(textured);
+    Font_ogl::use(textured ? FONT_GLYPHS : FONT_LISTS);
     fresh();
     glTranslatef(100, 50, 0);
     const std::string s = "Mouse grabbed.";
@@ -326,7 +399,7 @@ TEST_F(FontFrame, GlyphsWrittenAgainMovedAndInAnotherColour) {
     Font_ogl::write_glyphs(s.c_str(), 5, FONT_TOPLEFT, C3_tpl<float>(30, 40, 0));
     EXPECT_EQ(textframe::text_mismatch("Mouse", 30, 40, 1, ink, paper), "") << textured;
   }
-  Font_ogl::use_texture(true);
+  Font_ogl::use(FONT_LINES);
 }
 
 }  // namespace

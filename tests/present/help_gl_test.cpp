@@ -302,15 +302,15 @@ TEST_F(HelpFrame, LevelTitleIsCentredAtTheTopWhateverTheWindow) {
 }
 
 // Over a bright spark every letter keeps its shape: each lit cell of "Mouse grabbed." is the text's
-// yellow and every pixel beside one that is not a lit cell is black, drawn from the glyph texture and
-// through the glyph lists alike. The spark is a real particle, drawn as the game draws them, a unit in
-// front of the eye, under the text.
+// yellow and every pixel beside one that is not a lit cell is black, drawn from the line's own
+// texture, from the glyph texture and through the glyph lists alike. The spark is a real particle,
+// drawn as the game draws them, a unit in front of the eye, under the text.
 TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
   const std::string line = "Mouse grabbed.";
   const int left = 320 - static_cast<int>(line.size()) * 3, top = 300 - 7;
-  textframe::Frame frames[2];
-  for (int way : {1, 0}) {
-    Font_ogl::use_texture(way == 1);
+  textframe::Frame frames[3];
+  for (E_FontWay way : {FONT_LINES, FONT_GLYPHS, FONT_LISTS}) {
+    Font_ogl::use(way);
     again();
     ortho2d_off();
     glMatrixMode(GL_PROJECTION);
@@ -354,10 +354,11 @@ TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
         else if (beside)
           faults += !(frames[way].at(x, y) == black);
       }
-    EXPECT_EQ(faults, 0) << (way == 1 ? "texture" : "glyph lists");
+    EXPECT_EQ(faults, 0) << way;
   }
-  Font_ogl::use_texture(true);
-  EXPECT_TRUE(frames[0].rgba == frames[1].rgba) << "both ways draw the same pixels, rim and all";
+  Font_ogl::use(FONT_LINES);
+  EXPECT_TRUE(frames[FONT_GLYPHS].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
+  EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
 }
 
 }  // namespace
