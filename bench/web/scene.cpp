@@ -12,6 +12,7 @@
 #include "base/playclock.h"
 #include "base/random.h"
 #include "base/tweak.h"
+#include "present/gl_error.h"
 #include "present/particles.h"
 #include "world/cube.h"
 #include "world/frustum.h"
@@ -50,6 +51,7 @@ void Play::draw() {
   glLoadIdentity();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   game->draw();
+  drennik::error();
   SDL_GL_SwapBuffers();
 }
 

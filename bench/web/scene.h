@@ -21,7 +21,7 @@ struct Play {
   Uint32 clock = 100000;
 
   // One frame of play as the main loop makes it: the clock's step, a tick (the probe turning slowly
-  // if turning), clear, draw, swap.
+  // if turning), clear, draw, the frame's error check, swap.
   void frame(bool turning);
   // The same frame drawn again, nothing moved.
   void draw();

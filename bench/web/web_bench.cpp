@@ -130,6 +130,7 @@ void read_frame(std::vector<GLubyte>& pixels) {
 // pixels that differ between the two are counted (none should: a particle culled is one hidden).
 void same(Bench& b) {
   static std::vector<GLubyte> plain, culled;
+  web::always_give_depth(true);
   for (int crowd = 0; crowd < 2; ++crowd) {
     b.play = crowd ? scene::crowd(b.level, crowd_size) : scene::level_after(b.level, 20000);
     unsigned sent[2] = {};

@@ -111,6 +111,27 @@ constexpr std::size_t batch_indices = 3 * 65535;
 // follow).
 enum class Depth { recording, read, unknown };
 
+// Working the walls' depth out pays only where it hides many particles, which the number in view does
+// not tell: now and then one frame is drawn without it and the next with it, each primitive drawn with
+// back faces culled (a particle) counted, and depth is given until the next such trial only while the
+// two frames differ by enough (see pays_from).
+struct Judge {
+  enum Phase { steady, without, with } phase = without;
+  bool pays = true;
+  bool asked = false;  // this frame: the game asked for depth
+  unsigned drawn = 0;  // this frame's primitives drawn with back faces culled
+  unsigned drawn_without = 0;
+  unsigned asks = 0;    // since the last trial
+  bool always = false;  // every read answered (the bench's pixel comparison)
+};
+// Primitives the walls' depth must leave out for its few milliseconds to pay (a particle costs the
+// browser 5 to 7 microseconds).
+constexpr unsigned pays_from = 400;
+// Reads between two trials.
+constexpr unsigned trial_every = 60;
+// Frames between two questions for the browser's GL errors (a second at the display's rate).
+constexpr unsigned errors_asked_every = 60;
+
 struct State {
   std::vector<List> lists{1};  // list 0 is never named
   GLuint compiling = 0;
@@ -178,9 +199,11 @@ struct State {
   std::vector<std::uint32_t> depth_index;   // three a triangle, of those vertices
   std::vector<std::uint32_t> depth_pixels;  // rows from the viewport's bottom, as the read gives them
   GLclampd clear_depth = 1;
-  bool filled = true;         // polygons drawn filled (not as lines or points)
-  GLint depth_bits = -1;      // the canvas's, asked once
-  bool asked_errors = false;  // this frame, of the browser's GL
+  bool filled = true;     // polygons drawn filled (not as lines or points)
+  GLint depth_bits = -1;  // the canvas's, asked once
+  Judge judge;
+  unsigned unasked_frames = 0;  // since the browser's GL was last asked for its errors
+  bool drawn_a_frame = false;   // before the first, while the game starts, every question is asked
 
   struct Saved {
     GLbitfield mask;
@@ -433,8 +456,11 @@ void to_window() {
 // layer's depth farther); the one way of drawing that could write farther ends the record.
 bool records_depth() {
   State& s = state();
-  return s.depth == Depth::recording && s.caps[cap_index(GL_DEPTH_TEST)] && s.depth_mask && s.filled &&
-         !s.caps[cap_index(GL_ALPHA_TEST)] && !s.caps[cap_index(GL_SCISSOR_TEST)] &&
+  // Not while the reads are not given: this frame's will not be.
+  const Judge& j = s.judge;
+  const bool given = j.always || j.phase == Judge::with || (j.phase == Judge::steady && j.pays);
+  return given && s.depth == Depth::recording && s.caps[cap_index(GL_DEPTH_TEST)] && s.depth_mask &&
+         s.filled && !s.caps[cap_index(GL_ALPHA_TEST)] && !s.caps[cap_index(GL_SCISSOR_TEST)] &&
          !s.caps[cap_index(GL_POLYGON_OFFSET_FILL)] && !s.texturing() && s.viewport[2] > 0 &&
          s.viewport[3] > 0;
 }
@@ -459,6 +485,7 @@ void drop_unseen(std::size_t start, std::size_t first) {
     kept += 3;
   }
   s.counts.sent += static_cast<unsigned>(kept - start) / 3;
+  if (kept > start) ++s.judge.drawn;
   index.resize(kept);
   if (kept == start) s.batch.resize(first);
 }
@@ -896,14 +923,43 @@ void warn_once(const char* what) {
   std::fprintf(stderr, "web GL: %s is not kept in display lists\n", what);
 }
 
+// Whether this frame's read of depth is answered (see Judge); a read not answered fails, and the game
+// then draws every particle in view.
+bool gives_depth() {
+  Judge& j = state().judge;
+  j.asked = true;
+  if (j.always) return true;
+  if (j.phase == Judge::steady && ++j.asks >= trial_every) j.phase = Judge::without, j.asks = 0;
+  if (j.phase == Judge::without) return false;
+  return j.phase == Judge::with || j.pays;
+}
+
+// At the frame's end: a trial's frame counted.
+void judge_frame() {
+  Judge& j = state().judge;
+  if (j.asked && j.phase == Judge::without) {
+    j.drawn_without = j.drawn;
+    j.phase = Judge::with;
+  } else if (j.asked && j.phase == Judge::with) {
+    j.pays = j.drawn + pays_from <= j.drawn_without;
+    j.phase = Judge::steady;
+  }
+  j.asked = false;
+  j.drawn = 0;
+}
+
 }  // namespace
 
 namespace web {
 
 void flush() {
   draw_batch();
-  state().asked_errors = false;
+  ++state().unasked_frames;
+  state().drawn_a_frame = true;
+  judge_frame();
 }
+
+void always_give_depth(bool on) { state().judge.always = on; }
 
 Counts take_counts() {
   const Counts counts = state().counts;
@@ -1033,7 +1089,8 @@ void web_glFrontFace(GLenum mode) {
 void web_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, GLvoid* p) {
   State& s = state();
   draw_batch();
-  if (f == GL_DEPTH_COMPONENT && t == GL_UNSIGNED_INT && s.depth == Depth::recording && w >= 0 && h >= 0) {
+  if (f == GL_DEPTH_COMPONENT && t == GL_UNSIGNED_INT && s.depth == Depth::recording && w >= 0 && h >= 0 &&
+      gives_depth()) {
     read_depth(x, y, w, h, static_cast<std::uint32_t*>(p));
     return;
   }
@@ -1044,14 +1101,15 @@ void web_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t
   glReadPixels(x, y, w, h, f, t, p);
 }
 
-// The browser's GL is asked for its errors once a frame at most: each question waits for the
-// browser's GPU process to catch up with every call before it. The layer's own come at once.
+// The browser's GL is asked for its errors once a second at most: each
+// question waits for the browser's GPU process to catch up with every call before it. The layer's
+// own errors come at once; the browser also names its own in the page's console as they happen.
 GLenum web_glGetError() {
   State& s = state();
   GLenum own = s.error;
   s.error = GL_NO_ERROR;
-  if (own == GL_NO_ERROR && !s.asked_errors) {
-    s.asked_errors = true;
+  if (own == GL_NO_ERROR && (!s.drawn_a_frame || s.unasked_frames >= errors_asked_every)) {
+    s.unasked_frames = 0;
     own = glGetError();
   }
   return own;

@@ -35,7 +35,10 @@ struct Counts {
 Counts take_counts();
 
 // The particles in view from which the pass is to judge them by the walls' depth in the browser: the
-// layer works that depth out itself, for a few milliseconds, which pays only once many are hidden.
+// layer works that depth out itself, for a few milliseconds, which pays only once many are hidden
+// (the layer also tries now and then whether it does, and gives none while it does not).
 constexpr int depth_cull_from = 1000;
+// On: every read of depth is answered, paying or not (for comparing pictures).
+void always_give_depth(bool on);
 
 }  // namespace web
