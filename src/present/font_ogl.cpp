@@ -318,6 +318,27 @@ void Font_ogl::write(const std::string& s, bool smooth, E_FontAnchor anchor) {
   outlined(s.data(), s.size(), smooth, anchor);
 }
 
+void Font_ogl::write_lines(const char* const* lines, std::size_t count, float pitch, E_FontAnchor anchor) {
+  constexpr std::size_t most_lines = 16;
+  if (way() == FONT_LINES && count <= most_lines) {
+    drennik::Textline piece[most_lines];
+    float top = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t length = std::strlen(lines[i]);
+      const C3_tpl<float> at = first_cell(length, anchor, unshifted);
+      piece[i] = {lines[i], length, at.x};
+      top = at.y;
+    }
+    if (drennik::Textlines::write(piece, count, top, pitch)) return;
+  }
+  glPushMatrix();
+  for (std::size_t i = 0; i < count; ++i) {
+    write(lines[i], false, anchor);
+    glTranslatef(0, pitch, 0);
+  }
+  glPopMatrix();
+}
+
 void Font_ogl::write_glyphs(const char* s, std::size_t length, E_FontAnchor anchor, C3_tpl<float> shift) {
   if (s) write_chars(s, length, false, anchor, shift);
 }

@@ -46,6 +46,9 @@ class Font_ogl {
   // keep their cell.
   static void write(const char* s, bool smooth, E_FontAnchor anchor);
   static void write(const std::string& s, bool smooth, E_FontAnchor anchor);
+  // Lines one under the other, pitch units apart from the current origin down, each as write would
+  // draw it there; drawn as lines, one texture and one quad for them all.
+  static void write_lines(const char* const* lines, std::size_t count, float pitch, E_FontAnchor anchor);
   // Text at an absolute point of the current projection, whatever the model-view held.
   static void write(C3_tpl<int> pos, const char* s, bool smooth, E_FontAnchor anchor);
   static void write(C3_tpl<int> pos, const std::string& s, bool smooth, E_FontAnchor anchor);

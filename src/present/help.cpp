@@ -49,8 +49,8 @@ int cx() { return static_cast<int>(Config::cx()); }
 int cy() { return static_cast<int>(Config::cy()); }
 int bottom_line() { return static_cast<int>(Config::dy()) - Tweak::helpy_i(); }
 
-// Drawn through a list recorded once for each way the glyphs are drawn. A line from its own texture is
-// one quad already, and its texture may later hold another line: it is drawn each time, never kept.
+// Drawn through a list recorded once for each way the glyphs are drawn. Lines from their own texture
+// are one quad already, and the texture may later hold others: they are drawn each time, never kept.
 template <typename Draw>
 void recorded(GLuint (&lists)[2], Draw&& draw) {
   const E_FontWay way = Font_ogl::way();
@@ -76,10 +76,7 @@ void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
   glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
   recorded(lists, [&] {
     white();
-    for (const char* line : lines) {
-      Font_ogl::write(line, false, FONT_TOPLEFT);
-      glTranslatef(0, line_pitch, 0);
-    }
+    Font_ogl::write_lines(lines, N, line_pitch, FONT_TOPLEFT);
   });
   glPopMatrix();
 }
@@ -140,12 +137,9 @@ void Help::gameover() {
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
   recorded(lists, [] {
+    static const char* const text[] = {"        Game over       ", "Click to continue"};
     white();
-    glPushMatrix();
-    Font_ogl::write("        Game over       ", false, FONT_CENTER);
-    glTranslatef(0, line_pitch, 0);
-    Font_ogl::write("Click to continue", false, FONT_CENTER);
-    glPopMatrix();
+    Font_ogl::write_lines(text, std::size(text), line_pitch, FONT_CENTER);
   });
   glPopMatrix();
 }

@@ -1,7 +1,8 @@
-// text_lines.cpp: a string's pixels worked out once from the font's cells, the rim grown around them,
-// kept as a texture; a handful of textures, the least lately drawn remade for the next new line.
+// text_lines.cpp: a string's pixels (or a few lines' together) worked out once from the font's cells,
+// the rim grown around them, kept as a texture; the least lately drawn remade for the next new one.
 #include "present/text_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,39 +15,53 @@ namespace drennik {
 
 namespace {
 
-struct Line {
-  std::string text;
+// A piece of text: one line, or lines one under the other, and what it looks like.
+struct Piece {
+  // The lines' lengths, where each starts (units from the piece's left) and their bytes, one after
+  // the other: what tells one piece from another.
+  std::string key;
   std::uint32_t hash = 0;
-  int scale = 0;
+  int lines = 0, pitch = 0, scale = 0;
   GLubyte ink[3] = {0, 0, 0};
   GLuint texture = 0;
-  // Texels the line takes (its box at its scale, one more every way for the rim) and the texture's
+  // Texels the piece takes (its box at its scale, one more every way for the rim) and the texture's
   // own size, the next powers of two.
   int width = 0, height = 0, texture_width = 0, texture_height = 0;
-  std::uint64_t drawn = 0;  // when last drawn; 0: holds no line
+  std::uint64_t drawn = 0;  // when last drawn; 0: holds nothing
 };
 
-Line lines[Textlines::most];
+Piece pieces[Textlines::most];
 std::uint64_t clock_now = 0;
 unsigned long lines_written = 0;
 unsigned long lines_made = 0;
 // Once a texture was refused, every line goes through the glyphs instead.
 bool refused = false;
 std::vector<GLubyte> texels;
+// The key of the piece being drawn; kept, so that it is not allocated again each time.
+std::string wanted;
 
-std::uint32_t hash_of(const char* s, std::size_t length, int scale, const GLubyte ink[3]) {
+void put(std::string& key, int n) { key.append(reinterpret_cast<const char*>(&n), sizeof n); }
+
+int get(const std::string& key, std::size_t& at) {
+  int n = 0;
+  std::memcpy(&n, key.data() + at, sizeof n);
+  at += sizeof n;
+  return n;
+}
+
+std::uint32_t hash_of(const std::string& key, int pitch, int scale, const GLubyte ink[3]) {
   std::uint32_t h = 2166136261u;
   auto mix = [&h](unsigned byte) { h = (h ^ byte) * 16777619u; };
-  for (std::size_t i = 0; i < length; ++i) mix(static_cast<unsigned char>(s[i]));
+  for (char c : key) mix(static_cast<unsigned char>(c));
+  mix(static_cast<unsigned>(pitch));
   mix(static_cast<unsigned>(scale));
   for (int c = 0; c < 3; ++c) mix(ink[c]);
   return h;
 }
 
-bool same(const Line& line, const char* s, std::size_t length, std::uint32_t hash, int scale,
-          const GLubyte ink[3]) {
-  return line.drawn != 0 && line.hash == hash && line.scale == scale && line.text.size() == length &&
-         std::memcmp(line.ink, ink, 3) == 0 && std::memcmp(line.text.data(), s, length) == 0;
+bool same(const Piece& piece, std::uint32_t hash, int pitch, int scale, const GLubyte ink[3]) {
+  return piece.drawn != 0 && piece.hash == hash && piece.pitch == pitch && piece.scale == scale &&
+         std::memcmp(piece.ink, ink, 3) == 0 && piece.key == wanted;
 }
 
 int power_of_two(int n) {
@@ -57,93 +72,89 @@ int power_of_two(int n) {
 
 bool lit(int ch, int x, int y) { return Font_ogl::get_field(ch, x, y) == '.'; }
 
-// The texels: the glyphs' cells at the line's scale in its ink, then every clear texel beside one of
-// them (the eight around it) black, as the rim the glyphs draw first and the text then covers.
-void fill(const Line& line) {
-  const int w = line.texture_width, scale = line.scale;
-  texels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(line.texture_height) * 4, 0);
-  auto at = [&](int x, int y) {
-    return &texels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
-                   4];
+// The texels, line after line as the glyphs draw them: the line's rim (the eight texels around each
+// of its cells' texels) black, then its cells at the piece's scale in its ink.
+void fill(const Piece& piece) {
+  const int w = piece.texture_width, scale = piece.scale;
+  texels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(piece.texture_height) * 4, 0);
+  auto paint = [&](int x, int y, const GLubyte colour[3]) {
+    GLubyte* t =
+        &texels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                4];
+    std::memcpy(t, colour, 3);
+    t[3] = 255;
   };
-  for (std::size_t i = 0; i < line.text.size(); ++i) {
-    const int ch = static_cast<unsigned char>(line.text[i]);
-    for (int y = 0; y < Font_ogl::dy(); ++y)
-      for (int x = 0; x < Font_ogl::dx(); ++x) {
-        if (!lit(ch, x, y)) continue;
-        const int left = 1 + (static_cast<int>(i) * Font_ogl::dx() + x) * scale, top = 1 + y * scale;
-        for (int ty = top; ty < top + scale; ++ty)
-          for (int tx = left; tx < left + scale; ++tx) {
-            GLubyte* t = at(tx, ty);
-            std::memcpy(t, line.ink, 3);
-            t[3] = 255;
+  const GLubyte black[3] = {0, 0, 0};
+  std::size_t at = 0;
+  for (int line = 0; line < piece.lines; ++line) {
+    const int length = get(piece.key, at), column = get(piece.key, at);
+    const char* s = piece.key.data() + at;
+    at += static_cast<std::size_t>(length);
+    for (int grow : {1, 0})
+      for (int i = 0; i < length; ++i) {
+        const int ch = static_cast<unsigned char>(s[i]);
+        for (int y = 0; y < Font_ogl::dy(); ++y)
+          for (int x = 0; x < Font_ogl::dx(); ++x) {
+            if (!lit(ch, x, y)) continue;
+            const int left = 1 + (column + i * Font_ogl::dx() + x) * scale;
+            const int top = 1 + (line * piece.pitch + y) * scale;
+            for (int ty = top - grow; ty < top + scale + grow; ++ty)
+              for (int tx = left - grow; tx < left + scale + grow; ++tx)
+                paint(tx, ty, grow ? black : piece.ink);
           }
       }
   }
-  // Ink is told from rim by its colour's spare byte: the rim is marked 1 while it is grown.
-  for (int y = 0; y < line.height; ++y)
-    for (int x = 0; x < line.width; ++x) {
-      GLubyte* t = at(x, y);
-      if (t[3] != 0) continue;
-      bool beside = false;
-      for (int dy = -1; dy <= 1 && !beside; ++dy)
-        for (int dx = -1; dx <= 1 && !beside; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          beside = nx >= 0 && ny >= 0 && nx < line.width && ny < line.height && at(nx, ny)[3] == 255;
-        }
-      if (beside) t[3] = 1;
-    }
-  for (std::size_t i = 3; i < texels.size(); i += 4)
-    if (texels[i] == 1) texels[i] = 255;
 }
 
-bool upload(Line& line) {
-  fill(line);
-  if (line.texture == 0) glGenTextures(1, &line.texture);
-  if (line.texture == 0) return false;
+bool upload(Piece& piece) {
+  fill(piece);
+  if (piece.texture == 0) glGenTextures(1, &piece.texture);
+  if (piece.texture == 0) return false;
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glBindTexture(GL_TEXTURE_2D, line.texture);
-  Font_ogl::nearest_image(GL_RGBA8, line.texture_width, line.texture_height, GL_RGBA, texels.data());
+  glBindTexture(GL_TEXTURE_2D, piece.texture);
+  Font_ogl::nearest_image(GL_RGBA8, piece.texture_width, piece.texture_height, GL_RGBA, texels.data());
   GLint width = 0, red = 0, alpha = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &red);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
   // Fewer than 8 bits a colour would move the ink off the glyphs' own colour.
-  return width == line.texture_width && red >= 8 && alpha > 0;
+  return width == piece.texture_width && red >= 8 && alpha > 0;
 }
 
-// The line's entry, made now if it is new: the free or least lately drawn one takes it.
-Line* find(const char* s, std::size_t length, int scale, const GLubyte ink[3]) {
-  const std::uint32_t hash = hash_of(s, length, scale, ink);
-  Line* oldest = &lines[0];
-  for (Line& line : lines) {
-    if (same(line, s, length, hash, scale, ink)) return &line;
-    if (line.drawn < oldest->drawn) oldest = &line;
+// The wanted piece's entry, made now if it is new: the free or least lately drawn one takes it.
+Piece* find(int lines, int units, int pitch, int scale, const GLubyte ink[3]) {
+  const std::uint32_t hash = hash_of(wanted, pitch, scale, ink);
+  Piece* oldest = &pieces[0];
+  for (Piece& piece : pieces) {
+    if (same(piece, hash, pitch, scale, ink)) return &piece;
+    if (piece.drawn < oldest->drawn) oldest = &piece;
   }
-  // A line wider than the driver's largest texture stays with the glyphs.
+  // A piece larger than the driver's largest texture stays with the glyphs.
   GLint most_texels = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most_texels);
-  const int width = static_cast<int>(length) * Font_ogl::dx() * scale + 2,
-            height = Font_ogl::dy() * scale + 2;
+  const int width = units * scale + 2;
+  const int height = ((lines - 1) * pitch + Font_ogl::dy()) * scale + 2;
   if (power_of_two(width) > most_texels || power_of_two(height) > most_texels) return nullptr;
-  Line& line = *oldest;
-  line.text.assign(s, length);
-  line.hash = hash;
-  line.scale = scale;
-  std::memcpy(line.ink, ink, 3);
-  line.width = width;
-  line.height = height;
-  line.texture_width = power_of_two(line.width);
-  line.texture_height = power_of_two(line.height);
-  line.drawn = 0;
-  if (!upload(line)) {
+  Piece& piece = *oldest;
+  piece.key = wanted;
+  piece.hash = hash;
+  piece.lines = lines;
+  piece.pitch = pitch;
+  piece.scale = scale;
+  std::memcpy(piece.ink, ink, 3);
+  piece.width = width;
+  piece.height = height;
+  piece.texture_width = power_of_two(width);
+  piece.texture_height = power_of_two(height);
+  piece.drawn = 0;
+  if (!upload(piece)) {
     refused = true;
     return nullptr;
   }
   ++lines_made;
-  return &line;
+  return &piece;
 }
 
 bool whole(double v, int& out) {
@@ -192,21 +203,40 @@ int pixels_per_cell(float left, float top) {
 }  // namespace
 
 bool Textlines::write(const char* s, std::size_t length, float left, float top) {
-  if (refused) return false;
+  const Textline line{s, length, left};
+  return write(&line, 1, top, 0);
+}
+
+bool Textlines::write(const Textline* lines, std::size_t count, float top, float pitch) {
+  if (refused || count == 0) return false;
   GLint recording = 0;
   glGetIntegerv(GL_LIST_INDEX, &recording);
   // Lit text takes its colour from the light, not from the colour a texture could keep.
   if (recording != 0 || glIsEnabled(GL_LIGHTING)) return false;
+  // The piece's left is its leftmost line's; every line starts a whole number of units from it.
+  float left = lines[0].left;
+  for (std::size_t i = 1; i < count; ++i) left = std::min(left, lines[i].left);
+  int whole_pitch = 0, units = 0;
+  if (!whole(pitch, whole_pitch)) return false;
+  wanted.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    int column = 0;
+    if (!whole(lines[i].left - left, column)) return false;
+    put(wanted, static_cast<int>(lines[i].length));
+    put(wanted, column);
+    wanted.append(lines[i].s, lines[i].length);
+    units = std::max(units, column + static_cast<int>(lines[i].length) * Font_ogl::dx());
+  }
   GLfloat colour[4];
   glGetFloatv(GL_CURRENT_COLOR, colour);
   GLubyte ink[3];
   const int scale = pixels_per_cell(left, top);
   if (scale == 0 || !ink_bytes(colour, ink)) return false;
-  Line* line = find(s, length, scale, ink);
-  if (!line) return false;
-  line->drawn = ++clock_now;
+  Piece* piece = find(static_cast<int>(count), units, whole_pitch, scale, ink);
+  if (!piece) return false;
+  piece->drawn = ++clock_now;
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
-  glBindTexture(GL_TEXTURE_2D, line->texture);
+  glBindTexture(GL_TEXTURE_2D, piece->texture);
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_ALPHA_TEST);
@@ -214,12 +244,12 @@ bool Textlines::write(const char* s, std::size_t length, float left, float top) 
   // Replacing takes the texel's colour whatever the current one; white, so that a driver that
   // modulates instead gives the same.
   glColor3ub(255, 255, 255);
-  const float texel = 1.0f / static_cast<float>(line->scale);
+  const float texel = 1.0f / static_cast<float>(piece->scale);
   const float x0 = left - texel, y0 = top - texel;
-  const float x1 = x0 + static_cast<float>(line->width) * texel,
-              y1 = y0 + static_cast<float>(line->height) * texel;
-  const float u1 = static_cast<float>(line->width) / static_cast<float>(line->texture_width);
-  const float v1 = static_cast<float>(line->height) / static_cast<float>(line->texture_height);
+  const float x1 = x0 + static_cast<float>(piece->width) * texel,
+              y1 = y0 + static_cast<float>(piece->height) * texel;
+  const float u1 = static_cast<float>(piece->width) / static_cast<float>(piece->texture_width);
+  const float v1 = static_cast<float>(piece->height) / static_cast<float>(piece->texture_height);
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);
   glVertex2f(x0, y0);
@@ -232,13 +262,13 @@ bool Textlines::write(const char* s, std::size_t length, float left, float top) 
   glEnd();
   glPopAttrib();
   glColor4fv(colour);
-  ++lines_written;
+  lines_written += count;
   return true;
 }
 
 std::size_t Textlines::kept() {
   std::size_t n = 0;
-  for (const Line& line : lines) n += line.drawn != 0;
+  for (const Piece& piece : pieces) n += piece.drawn != 0;
   return n;
 }
 

@@ -8,10 +8,18 @@
 
 namespace drennik {
 
+// One line of a piece of text: its characters and where its first cell starts.
+struct Textline {
+  const char* s;
+  std::size_t length;
+  float left;
+};
+
 class Textlines {
  public:
-  // Lines kept at most; past them the one drawn least lately makes room. The game's own texts fit
-  // with room to spare, so only its one-off texts (a cleared level's time) ever go.
+  // Pieces of text kept at most, each one texture; past them the one drawn least lately makes room.
+  // The game's own texts fit with room to spare, so only its one-off texts (a cleared level's time)
+  // ever go.
   static constexpr std::size_t most = 64;
 
   // The first length characters of s over their dark rim, the string's first cell at (left, top) of
@@ -21,10 +29,14 @@ class Textlines {
   // list is being recorded, which would keep a texture that may later hold another line) or where
   // the driver cannot make the texture.
   static bool write(const char* s, std::size_t length, float left, float top);
+  // Lines one under the other, pitch units apart, the first's top at top, drawn as the glyphs draw them
+  // line after line: one texture and one quad for them all. False, with nothing drawn, as above or
+  // where the lines do not start a whole number of units apart.
+  static bool write(const Textline* lines, std::size_t count, float top, float pitch);
 
-  // Lines held now, each one texture.
+  // Pieces held now, each one texture.
   static std::size_t kept();
-  // Lines drawn from their textures so far, and textures made for lines so far.
+  // Lines drawn from their pieces' textures so far, and textures made for pieces so far.
   static unsigned long written();
   static unsigned long made();
 };

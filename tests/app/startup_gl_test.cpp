@@ -164,7 +164,7 @@ TEST(TextLines, AreMadeAtStartUpUnseen) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const unsigned long before = drennik::Textlines::made();
   drennik::make_text_lines();
-  EXPECT_GE(drennik::Textlines::made(), before + 30);
+  EXPECT_GE(drennik::Textlines::made(), before + 15);
   const textframe::Frame frame = textframe::grab(0, 0, testgl::width, testgl::height);
   EXPECT_EQ(textframe::count(frame, C3_tpl<int>(0, 0, 0)), testgl::width * testgl::height) << "nothing shown";
   GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "present/font_data.h"
 #include "present/font_ogl.h"
@@ -326,6 +327,53 @@ TEST_F(FontFrame, LinesGlyphTextureAndGlyphListsLightTheSamePixels) {
       EXPECT_TRUE(frames[FONT_GLYPHS].rgba == frames[FONT_LISTS].rgba) << c.name;
       EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << c.name;
     }
+  }
+}
+
+// Lines written one under the other are one piece of text from one texture, with the pixels of each
+// line written on its own, through the glyph lists; closer than a line's height, each line's rim still
+// covers the line above, as it does when they are drawn one by one.
+TEST_F(FontFrame, LinesWrittenTogetherLightWhatEachWouldOnItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    E_FontAnchor anchor;
+    float pitch, scale;
+  };
+  const Case cases[] = {
+      {"the help's block",
+       {"Red bar is time left.", "", "Green bar is health.", "w,a,s,d"},
+       FONT_TOPLEFT,
+       14,
+       1},
+      {"centred, of different lengths",
+       {"        Game over       ", "Click to continue"},
+       FONT_CENTER,
+       14,
+       1},
+      {"odd and even lengths centred", {"abc", "ab", "a"}, FONT_CENTER, 20, 1},
+      {"closer than a line", {"gjpqy|", "AbdhT|"}, FONT_TOPLEFT, 9, 1},
+      {"twice the size", {"level 2", "of 6"}, FONT_CENTER, 14, 2},
+  };
+  for (const Case& c : cases) {
+    textframe::Frame frames[3];
+    for (E_FontWay way : {FONT_LINES, FONT_LISTS}) {
+      Font_ogl::use(way);
+      fresh();
+      glScalef(c.scale, c.scale, 1);
+      glTranslatef(200, 100, 0);
+      const unsigned long lines = drennik::Textlines::written();
+      Font_ogl::write_lines(c.lines.data(), c.lines.size(), c.pitch, c.anchor);
+      if (way == FONT_LINES) {
+        EXPECT_EQ(drennik::Textlines::written(), lines + c.lines.size()) << c.name;
+      }
+      frames[way] = textframe::grab(0, 0, testgl::width, testgl::height);
+    }
+    Font_ogl::use(FONT_LINES);
+    int cells = 0;
+    for (const char* line : c.lines) cells += textframe::lit_cells(line);
+    EXPECT_GT(textframe::count(frames[FONT_LINES], ink), cells / 2) << c.name;
+    EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << c.name;
   }
 }
 
