@@ -1,5 +1,6 @@
 // wall_depth.cpp: one depth read-back a frame, 8 x 8 tiles kept at their farthest, boxes judged by
-// their nearest corner against every tile under them.
+// their nearest corner against every tile under them, and against the pixels of a tile that is not
+// wholly in front.
 #include "present/wall_depth.h"
 
 #include <algorithm>
@@ -79,6 +80,15 @@ void Walldepth::keep_farthest() {
   }
 }
 
+bool Walldepth::pixels_nearer(int left, int right, int bottom, int top, double behind) const {
+  for (int y = bottom; y <= top; ++y) {
+    const GLuint* row = &pixels[static_cast<size_t>(y) * width];
+    for (int x = left; x <= right; ++x)
+      if (double(row[x]) >= behind) return false;
+  }
+  return true;
+}
+
 bool Walldepth::hidden(const Box3_tpl<float>& box) const {
   if (!valid) return false;
   double min_x = 1e30, max_x = -1e30, min_y = 1e30, max_y = -1e30, nearest = 1e30;
@@ -106,9 +116,14 @@ bool Walldepth::hidden(const Box3_tpl<float>& box) const {
   if (left > right || bottom > top) return true;  // nowhere in the window
   const double behind = (nearest - margin) * depth_scale;
   if (behind <= 0) return false;
+  // A tile's farthest depth answers for all of it at once; where it does not, the box may still lie
+  // behind every pixel of the tile it covers, as where its rectangle crosses a wall's edge.
   for (int ty = bottom / tile; ty <= top / tile; ++ty)
     for (int tx = left / tile; tx <= right / tile; ++tx)
-      if (double(farthest[static_cast<size_t>(ty) * tiles_across + tx]) >= behind) return false;
+      if (double(farthest[static_cast<size_t>(ty) * tiles_across + tx]) >= behind &&
+          !pixels_nearer(std::max(left, tx * tile), std::min(right, tx * tile + tile - 1),
+                         std::max(bottom, ty * tile), std::min(top, ty * tile + tile - 1), behind))
+        return false;
   return true;
 }
 

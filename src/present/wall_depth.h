@@ -1,5 +1,5 @@
-// wall_depth.h: the walls' depth read back once a frame and kept as the farthest of each 8 x 8 tile,
-// so that a particle behind the walls over all of its screen rectangle can be left undrawn.
+// wall_depth.h: the walls' depth read back once a frame, kept per pixel and as the farthest of each
+// 8 x 8 tile, so that a particle behind the walls over all of its screen rectangle can be left undrawn.
 #pragma once
 
 #include <GL/gl.h>
@@ -20,7 +20,7 @@ class Walldepth {
   // Reads the depth buffer as the walls left it, with the camera and projection current. False, and
   // nothing counts as hidden, when the buffer has no depth or the read fails.
   bool read();
-  // True when the box (world units) lies behind the walls over every tile its screen rectangle touches:
+  // True when the box (world units) lies behind the walls over every pixel its screen rectangle touches:
   // none of its fragments could pass the depth test. A box reaching the near plane is never hidden.
   bool hidden(const Box3_tpl<float>& box) const;
 
@@ -35,6 +35,8 @@ class Walldepth {
   bool valid = false;
 
   void keep_farthest();
+  // Whether every pixel of the rectangle (inclusive, window pixels) is nearer than the depth.
+  bool pixels_nearer(int left, int right, int bottom, int top, double behind) const;
 };
 
 }  // namespace drennik

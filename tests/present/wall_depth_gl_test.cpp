@@ -69,6 +69,10 @@ TEST_F(WallDepth, BoxesWhollyBehindTheWallAreHiddenAndNoOthers) {
       {"touching the wall from behind", Box3_tpl<float>({-1, -1, -20.2f}, {1, 1, -19.99f}), false},
       {"behind, but reaching past the wall's edge", Box3_tpl<float>({18, -1, -40}, {24, 1, -39}), false},
       {"behind, beside the wall in the open", around({0, 20, -60}, 0.5f), false},
+      // The wall's right edge falls on pixel 659, inside the tile of pixels 656 to 663: the box covers
+      // only the tile's wall pixels, up to pixel 658.
+      {"behind the wall's edge, in a tile the wall covers only in part",
+       Box3_tpl<float>({19.25f, -0.25f, -40.25f}, {19.75f, 0.25f, -39.75f}), true},
       {"round the eye", around({0, 0, 0}, 1), false},
       {"behind the eye", around({0, 0, 10}, 1), false},
   };
