@@ -35,6 +35,20 @@ constexpr int flush_every = 256;
 
 void Particles::cull_by_depth_from(int in_view) { depth_cull_from = in_view; }
 
+namespace {
+
+// Where the camera stands in world units, from the model-view matrix of the view (a rotation and a
+// translation): minus the translation turned back.
+C3_tpl<float> eye_position() {
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  return C3_tpl<float>(-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                       -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                       -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]));
+}
+
+}  // namespace
+
 Particle::Particle(C3_tpl<float> position_)
     : position(position_),
       lifetime(Random::sget(Tweak::particleticks_i())),
@@ -115,33 +129,47 @@ void Particles::pass(std::uint32_t now, bool culled) {
   Frustum* frustum = Frustum::instance();
   const float s = Tweak::particle_scale_f();
   const float radius = 1.5f * s;
-  int in_view = 0;
+  // One walk of the whole store finds those in view; the drawing walks only them, in the same order.
+  in_view.clear();
+  for (const Particle& particle : particles)
+    if (frustum->test_point(particle.position * Tweak::blockscale_f(), radius))
+      in_view.push_back(&particle);
+    else
+      frustum->notdrawn();
   bool tiles = false;
   if (culled) {
     cells.begin();
-    for (const Particle& particle : particles)
-      if (!particle.buried && frustum->test_point(particle.position * Tweak::blockscale_f(), radius)) {
-        cells.add(particle.cell, grown(particle.drawn_box()));
-        ++in_view;
+    int unburied = 0;
+    for (const Particle* particle : in_view)
+      if (!particle->buried) {
+        cells.add(particle->cell, grown(particle->drawn_box()));
+        ++unburied;
       }
     // Reading the depth back waits for the walls to be drawn, as the queries' answers do: it pays once
     // there are enough particles to ask about. The queries are not asked then; on every frame measured
     // they left out nothing the depth did not. Where the read fails they are asked as before.
-    tiles = in_view >= depth_cull_from && wall_depth.read();
+    tiles = unburied >= depth_cull_from && wall_depth.read();
     if (tiles)
       cells.all_seen();
     else
       cells.test();
   }
+  // With back faces culled each particle is drawn from the list of the triangles that can face the eye:
+  // the same pixels from about 29 of the 48 triangles, fewer for the driver to transform and cull.
+  const C3_tpl<float> eye = eye_position();
+  const C3_tpl<float> to_centre(-0.5f * s, -0.5f * s, -0.5f * s);
   int unflushed = 0;
-  for (const Particle& particle : particles) {
+  drawn = 0;
+  for (const Particle* seen : in_view) {
+    const Particle& particle = *seen;
     const C3_tpl<float> w = particle.position * Tweak::blockscale_f();
-    if (!frustum->test_point(w, radius) || (culled && (particle.buried || !cells.seen(particle.cell))) ||
+    if ((culled && (particle.buried || !cells.seen(particle.cell))) ||
         (tiles && wall_depth.hidden(grown(particle.drawn_box())))) {
       frustum->notdrawn();
       continue;
     }
     frustum->drawn();
+    ++drawn;
     glPushMatrix();
     glTranslatef(w.x, w.y, w.z);
     glScalef(s, s, s);
@@ -154,7 +182,12 @@ void Particles::pass(std::uint32_t now, bool culled) {
                                           particle.lifetime, age_ms);
     glColor3ub(static_cast<GLubyte>(color.x & 0xff), static_cast<GLubyte>(color.y & 0xff),
                static_cast<GLubyte>(color.z & 0xff));
-    models::part::dldraw();
+    if (culled) {
+      const C3_tpl<float> to_eye = eye - (w + to_centre);
+      models::part::dldraw_facing(to_eye.x, to_eye.y, to_eye.z);
+    } else {
+      models::part::dldraw();
+    }
     glPopMatrix();
     if (tiles && ++unflushed == flush_every) {
       glFlush();

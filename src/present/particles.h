@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "math/box3_tpl.h"
 #include "math/c3_tpl.h"
@@ -63,11 +64,16 @@ class Particles {
   static void cull_by_depth_from(int in_view);
 
   std::size_t size() const { return particles.size(); }
+  // How many particles the last pass drew.
+  int drawn_last() const { return drawn; }
   const std::list<Particle>& list() const { return particles; }
 
  private:
   std::list<Particle> particles;
   Particlecells cells;
+  // The frame's particles inside the view, kept between frames so that drawing allocates nothing.
+  std::vector<const Particle*> in_view;
+  int drawn = 0;
 
   void pass(std::uint32_t now, bool culled);
 };

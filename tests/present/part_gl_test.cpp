@@ -6,13 +6,14 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 #include <vector>
 
-#include "support/gl_fixture.h"
 #include "present/part.h"
 #include "present/particles.h"
+#include "support/gl_fixture.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST(ParticleModel, OpenGLReceives24OutwardQuadsOver26SmoothPoints) {
   glDisable(GL_LIGHTING);
 }
 
+std::vector<unsigned char> rgb_frame() {
+  std::vector<unsigned char> frame(testgl::width * testgl::height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, testgl::width, testgl::height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+  return frame;
+}
+
 std::vector<unsigned char> lit_frame(void (*draw)(), float angle = 30) {
   ortho_view();
   white_light(0.3f, 0.5f, 1.0f);
@@ -145,10 +153,7 @@ std::vector<unsigned char> lit_frame(void (*draw)(), float angle = 30) {
   draw();
   glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_LIGHTING);
-  std::vector<unsigned char> frame(testgl::width * testgl::height * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, testgl::width, testgl::height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
-  return frame;
+  return rgb_frame();
 }
 
 TEST(ParticleModel, ListAndImmediateDrawTheSamePixels) {
@@ -178,6 +183,68 @@ TEST(ParticleModel, ListAndImmediateDrawTheSamePixels) {
   EXPECT_NE(at(400, 300), at(400 + 150, 300 - 120));
   EXPECT_EQ(at(400 + 230, 300), C3_tpl<int>(0, 0, 0));
   EXPECT_EQ(at(400, 300 + 230), C3_tpl<int>(0, 0, 0));
+}
+
+// The model at the origin seen in perspective from an eye at `eye`, looking at `target`, with back faces
+// culled as the particle pass culls them.
+std::vector<unsigned char> seen_from(Vec eye, Vec target, bool facing) {
+  testgl::clear(0, 0, 0);
+  glMatrixMode(GL_PROJECTION);
+  gluPerspective(50, double(testgl::width) / testgl::height, 0.1, 200);
+  glMatrixMode(GL_MODELVIEW);
+  gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0.1);
+  white_light(0.3f, 0.5f, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glColor3ub(255, 145, 6);
+  glEnable(GL_COLOR_MATERIAL);
+  if (facing)
+    part::dldraw_facing(eye.x, eye.y, eye.z);
+  else
+    part::dldraw();
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  return rgb_frame();
+}
+
+size_t lit_pixels(const std::vector<unsigned char>& frame) {
+  size_t lit = 0;
+  for (size_t i = 0; i < frame.size(); i += 3) lit += frame[i] != 0 || frame[i + 1] != 0 || frame[i + 2] != 0;
+  return lit;
+}
+
+TEST(ParticleModel, FacingListsDrawTheSamePixelsWithHalfTheTriangles) {
+  if (models::part_dl == 0) drennik::Particles::load("ignored/");
+  // Along the axes, on the cells' edges and corners, near edge-on to the model's faces, then at random;
+  // near (the model fills the window) and far, looking straight at it or past it.
+  std::vector<Vec> directions = {{1, 0, 0},           {0, -1, 0},       {0, 0, 1},        {1, 1, 1},
+                                 {-1, 0.5f, 0.5f},    {1, 0.5f, 0},     {0.5f, 1, -0.5f}, {1, 1, 0},
+                                 {1, 0.999f, 0.001f}, {-0.3f, -1, 0.5f}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  while (directions.size() < 60) {
+    const Vec d = {unit(random), unit(random), unit(random)};
+    if (dot(d, d) > 0.01f && dot(d, d) <= 1) directions.push_back(d);
+  }
+  int drawn = 0, cases = 0;
+  for (const Vec& d : directions)
+    for (float distance : {2.5f, 4.0f, 40.0f}) {
+      const float scale = distance / std::sqrt(dot(d, d));
+      const Vec eye = {d.x * scale, d.y * scale, d.z * scale};
+      for (Vec target : {Vec{0, 0, 0}, Vec{0.6f, -0.4f, 0.3f}}) {
+        const std::vector<unsigned char> all = seen_from(eye, target, false);
+        ASSERT_GT(lit_pixels(all), 0u) << d.x << " " << d.y << " " << d.z;
+        EXPECT_TRUE(seen_from(eye, target, true) == all)
+            << "from " << eye.x << " " << eye.y << " " << eye.z << " towards " << target.x << " " << target.y;
+      }
+      drawn += part::facing_triangles(eye.x, eye.y, eye.z);
+      ++cases;
+    }
+  // Of 48 triangles about half face any eye; the lists keep those and a rim near edge-on (29 on
+  // average over these cases).
+  EXPECT_LT(drawn, cases * 31);
+  EXPECT_EQ(part::facing_triangles(0, 0, 0), 48);
 }
 
 }  // namespace
