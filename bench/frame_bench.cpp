@@ -2,6 +2,7 @@
 // load falls on every way alike: the text overlay up or down, the particle culls on a crowd, real play
 // against the walls alone, and the shipped recorded runs played back as fast as they go.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include "present/help.h"
 #include "present/level_title.h"
 #include "present/overlay.h"
+#include "present/part.h"
 #include "present/particle_cells.h"
 #include "present/particles.h"
 #include "present/wall_depth.h"
@@ -210,18 +212,66 @@ BENCHMARK(BM_TextOverlay)
 
 // How the particle pass may leave out particles that cannot show: the cells' occlusion queries alone
 // (as where the depth read-back fails), the walls' depth as shipped, or neither.
+// The facing lists (each particle drawn from the triangles that can face the eye) or the whole model.
 struct Cull {
   const char* name;
-  bool queries, depth;
+  bool queries, depth, facing;
 };
-const Cull culls[] = {{"queries", true, false}, {"depth", true, true}, {"neither", false, false}};
+const Cull culls[] = {{"queries", true, false, true},
+                      {"depth", true, true, true},
+                      {"neither", false, false, true},
+                      {"depth_whole", true, true, false}};
 
 void cull(const Cull& way) {
   drennik::Particlecells::use_queries(way.queries);
   drennik::Walldepth::use_reads(way.depth);
+  models::part::use_facing(way.facing);
 }
 
 const Cull& shipped = culls[1];
+
+// How many particles in view are not buried and pass at least one sample in front of the walls, each
+// asked alone with an occlusion query of its own: what no cull against the walls could leave out.
+size_t showing(Play& play) {
+  auto gen = reinterpret_cast<PFNGLGENQUERIESARBPROC>(SDL_GL_GetProcAddress("glGenQueriesARB"));
+  auto begin = reinterpret_cast<PFNGLBEGINQUERYARBPROC>(SDL_GL_GetProcAddress("glBeginQueryARB"));
+  auto end = reinterpret_cast<PFNGLENDQUERYARBPROC>(SDL_GL_GetProcAddress("glEndQueryARB"));
+  auto result =
+      reinterpret_cast<PFNGLGETQUERYOBJECTUIVARBPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuivARB"));
+  auto remove = reinterpret_cast<PFNGLDELETEQUERIESARBPROC>(SDL_GL_GetProcAddress("glDeleteQueriesARB"));
+  if (!gen || !begin || !end || !result || !remove) return 0;
+  play.walls();
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  Frustum* frustum = Frustum::instance();
+  const float s = Tweak::particle_scale_f();
+  std::vector<GLuint> queries;
+  for (const drennik::Particle& particle : play.game->get_particles().list()) {
+    const C3_tpl<float> w = particle.position * Tweak::blockscale_f();
+    if (particle.buried || !frustum->test_point(w, 1.5f * s)) continue;
+    GLuint query = 0;
+    gen(1, &query);
+    begin(GL_SAMPLES_PASSED_ARB, query);
+    glPushMatrix();
+    glTranslatef(w.x, w.y, w.z);
+    glScalef(s, s, s);
+    glTranslatef(-0.5f, -0.5f, -0.5f);
+    models::part::dldraw();
+    glPopMatrix();
+    end(GL_SAMPLES_PASSED_ARB);
+    queries.push_back(query);
+  }
+  size_t passing = 0;
+  for (GLuint query : queries) {
+    GLuint samples = 0;
+    result(query, GL_QUERY_RESULT_ARB, &samples);
+    passing += samples != 0;
+    remove(1, &query);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  return passing;
+}
 
 // A crowd: the detector's particles made on the level until 6 000 are in the start view, on a clock
 // that stands still so none goes; the frame drawn each way of the particle pass in turn.
@@ -251,7 +301,7 @@ void BM_CrowdWays(benchmark::State& state) {
       cull(culls[i]);
       drennik::Playclock::frame();
       total += ways.frame(i, [&] { play.draw(); });
-      drawn[i] += Frustum::instance()->drawn_count;
+      drawn[i] += play.game->get_particles().drawn_last();
     }
     state.SetIterationTime(total);
   }
@@ -260,6 +310,7 @@ void BM_CrowdWays(benchmark::State& state) {
   for (size_t i = 0; i < names.size(); ++i)
     state.counters[names[i] + "_drawn"] = drawn[i] / static_cast<double>(state.iterations());
   state.counters["in_view"] = static_cast<double>(seen);
+  state.counters["showing"] = static_cast<double>(showing(play));
   drennik::Playclock::reset();
 }
 BENCHMARK(BM_CrowdWays)
@@ -271,7 +322,8 @@ BENCHMARK(BM_CrowdWays)
 
 // Real play after 20 s at each level's start, looking the way the level begins: frames of play (tick and
 // drawing) with the particle pass as shipped, with the queries alone and with the depth read back
-// whatever the crowd, the drawing without its tick, and the walls alone from the same view.
+// whatever the crowd, the drawing without its tick, the walls alone from the same view, and play with
+// each particle drawn as the whole model rather than from its facing list.
 void BM_PlayAgainstWalls(benchmark::State& state) {
   if (!ready()) {
     state.SkipWithError("no display");
@@ -279,13 +331,15 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
   }
   Play play = played(static_cast<int>(state.range(0)), 20000);
   const size_t seen = in_view(*play.game);
-  Ways ways({"play", "play_queries", "play_depth_always", "draw", "walls"});
+  Ways ways({"play", "play_queries", "play_depth_always", "draw", "walls", "play_whole"});
+  double drawn = 0;
   for (auto _ : state) {
     cull(shipped);
     double total = ways.frame(0, [&] {
       play.tick();
       play.draw();
     });
+    drawn += play.game->get_particles().drawn_last();
     cull(culls[0]);
     total += ways.frame(1, [&] {
       play.tick();
@@ -300,6 +354,12 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
     drennik::Particles::cull_by_depth_from(drennik::Particles::depth_cull_fewest);
     total += ways.frame(3, [&] { play.draw(); });
     total += ways.frame(4, [&] { play.walls(); });
+    cull(culls[3]);
+    total += ways.frame(5, [&] {
+      play.tick();
+      play.draw();
+    });
+    cull(shipped);
     state.SetIterationTime(total);
     // A level whose time runs out is played in afresh, untimed.
     if (play.game->get_state() != drennik::STATE_PLAYING) {
@@ -312,6 +372,8 @@ void BM_PlayAgainstWalls(benchmark::State& state) {
   ways.report(state);
   state.counters["play_over_walls"] = ways.seconds[0] / ways.seconds[4];
   state.counters["in_view"] = static_cast<double>(seen);
+  state.counters["drawn"] = drawn / static_cast<double>(state.iterations());
+  state.counters["showing"] = static_cast<double>(showing(play));
   drennik::Playclock::reset();
 }
 BENCHMARK(BM_PlayAgainstWalls)
