@@ -125,12 +125,12 @@ bool Font_ogl::make_texture() {
   for (int ch = Font_data::first; ch <= Font_data::last; ++ch)
     for (int y = 0; y < dy(); ++y)
       for (int x = 0; x < dx(); ++x) {
-        if (set(ch, x, y)) texel(slot_left(ch) + x, slot_top(ch) + y) = 255;
+        if (!set(ch, x, y)) continue;
+        texel(slot_left(ch) + x, slot_top(ch) + y) = 255;
         // The rim's texel (x, y) stands for the glyph's cell (x - 1, y - 1); column 5 and rows 0 and 13
         // are clear in every glyph, so the grown glyph fits its slot.
         for (int ry = y; ry <= y + 2; ++ry)
-          for (int rx = x; rx <= x + 2; ++rx)
-            if (set(ch, x, y)) texel(slot_left(ch) + rx, rims_top + slot_top(ch) + ry) = 255;
+          for (int rx = x; rx <= x + 2; ++rx) texel(slot_left(ch) + rx, rims_top + slot_top(ch) + ry) = 255;
       }
   // An error left pending by an earlier call would read as this texture's failure: dropped here.
   // Start-up makes the texture before its first error check, so none is pending then.

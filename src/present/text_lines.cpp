@@ -186,9 +186,7 @@ int pixels_per_cell(float left, float top) {
   int scale = 0;
   if (!whole(m[0], scale) || scale < 1 || m[5] != m[0]) return 0;
   for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11})
-    if (m[i] != 0) return 0;
-  for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11})
-    if (p[i] != 0) return 0;
+    if (m[i] != 0 || p[i] != 0) return 0;
   if (m[15] != 1 || p[15] != 1) return 0;
   const double half_w = viewport[2] / 2.0, half_h = viewport[3] / 2.0;
   int one = 0, corner = 0;
