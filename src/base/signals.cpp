@@ -78,6 +78,10 @@ void Signals::install() {
   action.sa_flags = SA_RESTART;
   for (int signal : stop_signals) ::sigaction(signal, &action, nullptr);
   ::signal(SIGXFSZ, SIG_IGN);
+  // A write to the display's socket after the X server went away would otherwise end the game by
+  // SIGPIPE before Xlib could report the lost connection; ignored, the write fails and the game ends
+  // with its own line for the lost display.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 int Signals::stop_asked() { return stop_signal; }

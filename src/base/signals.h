@@ -11,7 +11,9 @@ class Signals {
   // Installs the handlers. A fatal signal (SEGV, BUS, ILL, FPE, ABRT, QUIT) writes one line naming it,
   // then the note, then ends the process with that signal's default action, so the status and the core
   // file are the signal's own. TERM, INT and HUP only set stop_asked(). A write past the file size
-  // limit fails (SIGXFSZ is ignored) and is said by whoever wrote, instead of killing the game.
+  // limit fails (SIGXFSZ is ignored) and is said by whoever wrote, instead of killing the game; so
+  // does a write with no reader left (SIGPIPE is ignored), such as to the display's socket once the X
+  // server is gone, which Xlib then reports as the lost display.
   static void install();
   // The first of TERM, INT and HUP that came since install(); 0 while none has.
   static int stop_asked();
