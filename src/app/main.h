@@ -26,6 +26,8 @@ struct Options {
   std::string dir;
   // Degrees per 100 pixels of mouse motion; 0 when the command line gives none.
   double sensitivity = 0;
+  // -classic: this run plays by the rules as first built, whatever the settings say.
+  bool classic = false;
   // -record, -playdemo or -timedemo, and the file named after it.
   Demo demo = NO_DEMO;
   std::string demo_file;

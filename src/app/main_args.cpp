@@ -43,6 +43,9 @@ void help() {
   std::cerr << "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000"
                " (default 20)"
             << std::endl
+            << "  -classic        play by the rules as first built: the detector alone, a touch stops the"
+               " probe, the clock runs from the first frame (the settings' \"rules = classic\")"
+            << std::endl
             << "  -record file    play, and write the run to file" << std::endl
             << "  -playdemo file  play the run in file back in the window; status 1 when it ends"
                " differently, 2 when the file was cut off (played to its cut)"
@@ -75,6 +78,8 @@ int read_command_line(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (arg == "-noaudio") {
       options.audio = false;
+    } else if (arg == "-classic") {
+      options.classic = true;
     } else if (arg == "-width" || arg == "-height" || arg == "-dir" || arg == "-sensitivity" ||
                arg == "-record" || arg == "-playdemo" || arg == "-timedemo") {
       if (last) {
@@ -131,6 +136,7 @@ int prepare(int argc, char** argv, Options& options) {
   // A run played back changes nothing the player keeps.
   if (options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO) Config::set_writes_files(false);
   Settingsfile::start(options.sensitivity, std::cerr);
+  if (options.classic) Config::set_classic_rules(true);
   return -1;
 }
 

@@ -39,7 +39,7 @@ bool switch_value(const std::string& text, bool& value) {
 
 const char* switch_text(bool value) { return value ? "on" : "off"; }
 
-// The keys of the file: a switch (on or off) names its member, the sensitivity none.
+// The keys of the file: a switch (on or off) names its member, the sensitivity and the rules none.
 struct Field {
   const char* key;
   bool Settingsfile::*flag;
@@ -49,7 +49,15 @@ const Field fields[] = {
     {"sound", &Settingsfile::sound},
     {"sensitivity", nullptr},
     {"depth_cue", &Settingsfile::depth_cue},
+    {"rules", nullptr},
 };
+
+// The rules are named, not switched: "classic" or "standard".
+bool rules_value(const std::string& text, bool& classic) {
+  if (text != "classic" && text != "standard") return false;
+  classic = text == "classic";
+  return true;
+}
 
 const Field* field(const std::string& key) {
   for (const Field& f : fields)
@@ -65,6 +73,7 @@ bool read_line(const std::string& line, Settingsfile& settings) {
   const Field* f = field(key);
   if (f == nullptr) return false;
   if (f->flag != nullptr) return switch_value(value, settings.*(f->flag));
+  if (key == "rules") return rules_value(value, settings.classic_rules);
   return Settingsfile::read_sensitivity(value, settings.sensitivity);
 }
 
@@ -117,13 +126,14 @@ std::string Settingsfile::bytes() const {
              "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n") +
          "invert_mouse = " + switch_text(invert_mouse) + "\n" + "sound = " + switch_text(sound) + "\n" +
          "sensitivity = " + Keyvalue::format(units, sensitivity_places) + "\n" +
-         (depth_cue ? "" : "depth_cue = off\n");
+         (depth_cue ? "" : "depth_cue = off\n") + (classic_rules ? "rules = classic\n" : "");
 }
 
 std::string Settingsfile::text(const std::string& key) const {
   const Field* f = field(key);
   if (f == nullptr) return "";
   if (f->flag != nullptr) return switch_text(this->*(f->flag));
+  if (key == "rules") return classic_rules ? "classic" : "standard";
   return Keyvalue::format(static_cast<std::uint64_t>(sensitivity * 1000.0 + 0.5), sensitivity_places);
 }
 
@@ -177,6 +187,7 @@ void Settingsfile::start(double sensitivity, std::ostream& errors) {
   Config::set_sensitivity(kept.sensitivity);
   Config::set_start_silent(!kept.sound);
   Config::set_depth_cue(kept.depth_cue);
+  Config::set_classic_rules(kept.classic_rules);
 }
 
 void Settingsfile::keep_mouse_reverse(bool reversed, std::ostream& errors) {

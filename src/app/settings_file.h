@@ -13,6 +13,8 @@ struct Settingsfile {
   double sensitivity = 20;
   // Far sparks dimmed; written only when off, the one way a player sets it.
   bool depth_cue = true;
+  // "rules = classic": the game as first built; written only by the player, like depth_cue.
+  bool classic_rules = false;
 
   // The settings a file's bytes hold; every line it cannot use costs one line on errors, naming
   // where as "name:line". Missing keys keep their defaults.

@@ -1,4 +1,4 @@
-// config.cpp: mouse inversion and sensitivity, F11's capture and the window size, kept for the whole run.
+// config.cpp: mouse inversion and sensitivity, the rules, F11's capture and the window size, kept for the whole run.
 #include "base/config.h"
 
 namespace drennik {
@@ -12,6 +12,7 @@ double sensitivity_ = 20;
 bool start_silent_ = false;
 bool writes_files_ = true;
 bool depth_cue_ = true;
+bool classic_rules_ = false;
 }  // namespace
 
 int Config::mouse_reverse() { return mouse_reverse_ ? -1 : 1; }
@@ -23,6 +24,8 @@ bool Config::start_silent() { return start_silent_; }
 void Config::set_start_silent(bool silent) { start_silent_ = silent; }
 bool Config::depth_cue() { return depth_cue_; }
 void Config::set_depth_cue(bool on) { depth_cue_ = on; }
+bool Config::classic_rules() { return classic_rules_; }
+void Config::set_classic_rules(bool classic) { classic_rules_ = classic; }
 bool Config::writes_files() { return writes_files_; }
 void Config::set_writes_files(bool writes) { writes_files_ = writes; }
 void Config::resolution(unsigned w, unsigned h) {

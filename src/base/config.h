@@ -25,6 +25,11 @@ struct Config {
   // Far sparks dim with their distance (the settings file's depth_cue); off gives the flat look.
   static bool depth_cue();
   static void set_depth_cue(bool on);
+  // The rules as the game was first built: the detector alone shows the walls, a touch stops the probe
+  // dead and the level's clock runs from its first frame. Off (the default): the probe's near sensor,
+  // sliding along walls and a clock that waits for the first move.
+  static bool classic_rules();
+  static void set_classic_rules(bool classic);
   // Whether this run writes any file: settings, best times, screenshots, level saves. A playback of a
   // recorded run turns it off before start-up: it writes nothing at all. The one way to ask whether a
   // run is a playback.

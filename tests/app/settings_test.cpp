@@ -178,6 +178,31 @@ TEST_F(KeptSettings, DepthCueOffIsReadAndKept) {
   Config::set_depth_cue(true);
 }
 
+// The rules are today's unless the file names the classic ones; a word the game does not know costs
+// its line and plays by today's.
+TEST_F(KeptSettings, ClassicRulesAreReadFromTheFile) {
+  struct Case {
+    const char* file;
+    bool classic;
+    bool skipped;
+  };
+  const Case cases[] = {{"", false, false},
+                        {"rules = classic\n", true, false},
+                        {"rules = standard\n", false, false},
+                        {"rules = old\n", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file);
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    EXPECT_EQ(Config::classic_rules(), c.classic);
+    EXPECT_EQ(errors.str(), c.skipped ? "drennik: " + path + ":1: line skipped: rules = old\n" : "");
+    Settingsfile::keep_sound(false, errors);
+    EXPECT_EQ(file(), std::string(c.file) + "sound = off\n");
+  }
+  Config::set_classic_rules(false);
+}
+
 TEST_F(KeptSettings, TheCommandLineSensitivityWinsAndIsKept) {
   write("sensitivity = 40\ninvert_mouse = on\n");
   std::ostringstream errors;

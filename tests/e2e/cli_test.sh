@@ -27,6 +27,7 @@ options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datad
 usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
+  -classic        play by the rules as first built: the detector alone, a touch stops the probe, the clock runs from the first frame (the settings' \"rules = classic\")
   -record file    play, and write the run to file
   -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 when the file was cut off (played to its cut)
   -timedemo file  play it back as fast as frames are drawn, then print the speed
