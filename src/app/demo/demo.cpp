@@ -179,13 +179,10 @@ std::size_t format_frame(const Demopass& pass, char* out) {
   return static_cast<std::size_t>(n);
 }
 
-bool Demo::parse(const std::string& bytes, std::string& error) {
-  *this = Demo();
-  if (bytes.size() > largest_file) {
-    error = too_large;
-    return false;
-  }
-  Lines lines(bytes);
+namespace {
+
+// The first line: the magic words and a format version this game reads.
+bool parse_magic(Lines& lines, std::string& error) {
   long long value = 0;
   if (!lines.next() || !lines.keyword(magic)) {
     error = "not a drennik demo";
@@ -195,22 +192,35 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
     error = at_line(lines, "unreadable format version");
     return false;
   }
-  if (value != format_version) {
+  if (value != Demo::format_version) {
     error = "format version " + std::to_string(value) + ", this game reads version " +
-            std::to_string(format_version);
+            std::to_string(Demo::format_version);
     return false;
   }
-  if (!lines.next()) {
-    error = "cut off in its header";
-    return false;
-  }
+  return true;
+}
+
+// The next header line, which must be there.
+bool next_header_line(Lines& lines, std::string& error) {
+  if (lines.next()) return true;
+  error = "cut off in its header";
+  return false;
+}
+
+// The game version the run was recorded with: short printable text.
+bool parse_game_version(Lines& lines, Demo& demo, std::string& error) {
+  if (!next_header_line(lines, error)) return false;
   if (!lines.keyword("game") || lines.rest().empty() || lines.rest().size() > 32 ||
       !printable(lines.rest())) {
     error = at_line(lines, "no game version");
     return false;
   }
-  game_version = lines.rest();
+  demo.game_version = lines.rest();
+  return true;
+}
 
+// The numeric header lines, each a keyword and its numbers in range.
+bool parse_fields(Lines& lines, Demo& demo, std::string& error) {
   // name, how many numbers, their range, where they go
   struct Field {
     const char* name;
@@ -225,10 +235,7 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
       {"invert", {0, 1}, {0, 0}, 1},
   };
   for (Field& field : fields) {
-    if (!lines.next()) {
-      error = "cut off in its header";
-      return false;
-    }
+    if (!next_header_line(lines, error)) return false;
     bool ok = lines.keyword(field.name);
     for (int i = 0; ok && i < field.count; ++i) ok = lines.number_in(field.range, field.got[i]);
     if (!ok || !lines.at_end()) {
@@ -236,58 +243,89 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
       return false;
     }
   }
-  level = static_cast<int>(fields[0].got[0]);
-  seed = static_cast<std::uint32_t>(fields[1].got[0]);
-  width = static_cast<int>(fields[2].got[0]);
-  height = static_cast<int>(fields[2].got[1]);
-  invert = fields[3].got[0] != 0;
-  // Degrees for 100 pixels, in thousandths, written one way only: "20", "12.5".
+  demo.level = static_cast<int>(fields[0].got[0]);
+  demo.seed = static_cast<std::uint32_t>(fields[1].got[0]);
+  demo.width = static_cast<int>(fields[2].got[0]);
+  demo.height = static_cast<int>(fields[2].got[1]);
+  demo.invert = fields[3].got[0] != 0;
+  return true;
+}
+
+// Degrees for 100 pixels, in thousandths, written one way only: "20", "12.5".
+bool parse_sensitivity(Lines& lines, Demo& demo, std::string& error) {
+  if (!next_header_line(lines, error)) return false;
   std::uint64_t units = 0;
-  if (!lines.next()) {
-    error = "cut off in its header";
-    return false;
-  }
   if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), sensitivity_places, units) ||
       units == 0 || units > largest_sensitivity ||
       Keyvalue::format(units, sensitivity_places) != lines.rest()) {
     error = at_line(lines, "no readable sensitivity");
     return false;
   }
-  sensitivity = static_cast<std::uint32_t>(units);
+  demo.sensitivity = static_cast<std::uint32_t>(units);
+  return true;
+}
 
+// A frame line ("f tick clock held") closes the pass being read.
+bool parse_frame(Lines& lines, Demopass& pass, std::string& error) {
+  long long tick = 0, clock_value = 0, held_keys = 0;
+  lines.skip_first();
+  if (!lines.number_in({0, longest_tick_ms}, tick) || !lines.number_in({0, 0xffffffffLL}, clock_value) ||
+      !lines.number_in({0, 255}, held_keys) || !lines.at_end()) {
+    error = at_line(lines, "unreadable frame");
+    return false;
+  }
+  pass.framed = true;
+  pass.tick_ms = static_cast<std::uint32_t>(tick);
+  pass.clock = static_cast<std::uint32_t>(clock_value);
+  pass.held = static_cast<std::uint32_t>(held_keys);
+  return true;
+}
+
+// An event line: its letter and the numbers its kind carries, each in range.
+bool parse_event(Lines& lines, const Eventform& form, Demoevent& event, std::string& error) {
+  event.kind = static_cast<Demoevent::Kind>(form.kind);
+  lines.skip_first();
+  long long value = 0;
+  for (int i = 0; i < form.fields; ++i) {
+    if (!lines.number_in(form.range[i], value)) {
+      error = at_line(lines, "unreadable event");
+      return false;
+    }
+    event.value[i] = static_cast<std::int32_t>(value);
+  }
+  if (!lines.at_end()) {
+    error = at_line(lines, "unreadable event");
+    return false;
+  }
+  return true;
+}
+
+// The passes after the header, up to the end line or the end of a cut-off file.
+bool parse_body(Lines& lines, Demo& demo, std::string& error) {
   Demopass pass;
   for (;;) {
     if (!lines.next()) {
       // A run that never ended (killed, or its machine gone) plays up to its last whole frame.
-      if (passes.empty()) {
+      if (demo.passes.empty()) {
         error = "cut off before its first frame";
         return false;
       }
-      events.resize(pass.first);
-      cut = true;
+      demo.events.resize(pass.first);
+      demo.cut = true;
       return true;
     }
     const char kind = lines.first();
     if (kind == 'f') {
-      long long tick = 0, clock_value = 0, held_keys = 0;
-      lines.skip_first();
-      if (!lines.number_in({0, longest_tick_ms}, tick) || !lines.number_in({0, 0xffffffffLL}, clock_value) ||
-          !lines.number_in({0, 255}, held_keys) || !lines.at_end()) {
-        error = at_line(lines, "unreadable frame");
-        return false;
-      }
-      pass.framed = true;
-      pass.tick_ms = static_cast<std::uint32_t>(tick);
-      pass.clock = static_cast<std::uint32_t>(clock_value);
-      pass.held = static_cast<std::uint32_t>(held_keys);
-      passes.push_back(pass);
+      if (!parse_frame(lines, pass, error)) return false;
+      demo.passes.push_back(pass);
       pass = Demopass();
-      pass.first = static_cast<std::uint32_t>(events.size());
+      pass.first = static_cast<std::uint32_t>(demo.events.size());
       continue;
     }
     if (lines.keyword("end")) {
-      final_line = lines.rest();
-      if (final_line.empty() || final_line.size() > longest_final_line || !printable(final_line)) {
+      demo.final_line = lines.rest();
+      if (demo.final_line.empty() || demo.final_line.size() > longest_final_line ||
+          !printable(demo.final_line)) {
         error = at_line(lines, "unreadable end line");
         return false;
       }
@@ -303,29 +341,31 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
       return false;
     }
     Demoevent event;
-    event.kind = static_cast<Demoevent::Kind>(kind);
-    lines.skip_first();
-    for (int i = 0; i < form->fields; ++i) {
-      if (!lines.number_in(form->range[i], value)) {
-        error = at_line(lines, "unreadable event");
-        return false;
-      }
-      event.value[i] = static_cast<std::int32_t>(value);
-    }
-    if (!lines.at_end()) {
-      error = at_line(lines, "unreadable event");
-      return false;
-    }
-    events.push_back(event);
+    if (!parse_event(lines, *form, event, error)) return false;
+    demo.events.push_back(event);
     ++pass.count;
   }
   // Events after the last frame: the run ended while handling them.
-  if (pass.count > 0) passes.push_back(pass);
+  if (pass.count > 0) demo.passes.push_back(pass);
   if (!lines.done()) {
     error = "more after its end line";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool Demo::parse(const std::string& bytes, std::string& error) {
+  *this = Demo();
+  if (bytes.size() > largest_file) {
+    error = too_large;
+    return false;
+  }
+  Lines lines(bytes);
+  return parse_magic(lines, error) && parse_game_version(lines, *this, error) &&
+         parse_fields(lines, *this, error) && parse_sensitivity(lines, *this, error) &&
+         parse_body(lines, *this, error);
 }
 
 bool Demo::load(const std::string& path, std::string& error) {
