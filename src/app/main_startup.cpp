@@ -228,35 +228,42 @@ int SDL_main(const Options& options) {
   return loop.run();
 }
 
-int start_up(const Options& options, Demorun& demo, int& first_level) {
-  std::string dir = options.dir;
+namespace {
+
+bool plays_back(const Options& options) {
+  return options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO;
+}
+
+void banner() {
   std::cout << std::endl
             << std::endl
             << "drennik"
             << " " << game_version << std::endl;
   std::cout << "\t Using libSDL,SDL_mixer under the terms of the GNU LGPL" << std::endl << std::endl;
+}
 
-  const bool playback = options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO;
-  if (playback) {
-    // A playback reads its file before any window opens.
-    std::string why;
-    if (!demo.play(options.demo_file, options.demo == Options::TIMEDEMO ? Demorun::TIME : Demorun::PLAY,
-                   why)) {
-      std::cerr << "Demo " << options.demo_file << ": " << why << std::endl;
-      return 1;
-    }
-    if (demo.demo().game_version != game_version)
-      std::cerr << "Demo " << options.demo_file << ": recorded by drennik " << demo.demo().game_version
-                << ", it may end differently here" << std::endl;
+// A playback reads its file before any window opens; false (said) when it cannot be played.
+bool read_playback(const Options& options, Demorun& demo) {
+  std::string why;
+  if (!demo.play(options.demo_file, options.demo == Options::TIMEDEMO ? Demorun::TIME : Demorun::PLAY, why)) {
+    std::cerr << "Demo " << options.demo_file << ": " << why << std::endl;
+    return false;
   }
+  if (demo.demo().game_version != game_version)
+    std::cerr << "Demo " << options.demo_file << ": recorded by drennik " << demo.demo().game_version
+              << ", it may end differently here" << std::endl;
+  return true;
+}
 
+// SDL, the signals and the first mode; false (said) when no window opens.
+bool open_window(const Options& options) {
   // SDL 1.2's own handlers of fatal signals call SDL_Quit inside the handler, which locks up in the GL
   // driver: the game's own only write a line and end. Installed first, they keep SDL from setting its
   // handlers for TERM and INT as well.
   Signals::install();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == -1) {
     std::cerr << "SDL_Init error SDL_INIT_VIDEO" << std::endl;
-    return 1;
+    return false;
   }
   std::atexit(SDL_Quit);
 
@@ -267,18 +274,14 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
   if (const SDL_VideoInfo* display = SDL_GetVideoInfo()) display_size(display->current_w, display->current_h);
   if (!setmode(options.width, options.height, options.fullscreen)) {
     std::cerr << "SDL_SetVideoMode error" << std::endl;
-    return 1;
+    return false;
   }
   end_on_lost_display();
+  return true;
+}
 
-  progress("Uploading Font. ");
-  Font_ogl::genlist();
-  error();
-
-  progress("Testing speed: ");
-  if (!testspeed()) return 0;
-  make_text_lines();
-
+// The sound, the data directory found by its levels, and what is loaded from it.
+void load_data(const Options& options) {
   progress("Starting audio subsys. ");
   if (options.audio) {
     if (!Audio::init()) std::cerr << "  Error in Mix_OpenAudio" << std::endl;
@@ -289,7 +292,7 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
     Audio::off();
   }
   // Found by its levels, with sound or without; the samples are loaded from wherever they are.
-  dir = resource_path(dir);
+  const std::string dir = resource_path(options.dir);
   if (options.audio) Audio::load(dir);
 
   Map::set_path(dir);
@@ -298,13 +301,15 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
   progress("Uploading Models: ");
   Cube::gen_dl();
   error();
+}
 
-  Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
-  light();
+// The first level and the random seed: a playback's from its file (with its mouse), otherwise the
+// options'; a recording starts its file here.
+void begin_run(const Options& options, Demorun& demo, int& first_level) {
   unsigned seed =
       options.seed >= 0 ? static_cast<unsigned>(options.seed) : static_cast<unsigned>(std::time(nullptr));
   first_level = options.level;
-  if (playback) {
+  if (plays_back(options)) {
     seed = demo.demo().seed;
     first_level = demo.demo().level;
     // The mouse as it was when the run was recorded, whatever the player's settings say now.
@@ -317,6 +322,26 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
                 << "; playing without recording" << std::endl;
   }
   Random::sseed(seed);
+}
+
+}  // namespace
+
+int start_up(const Options& options, Demorun& demo, int& first_level) {
+  banner();
+  if (plays_back(options) && !read_playback(options, demo)) return 1;
+  if (!open_window(options)) return 1;
+
+  progress("Uploading Font. ");
+  Font_ogl::genlist();
+  error();
+  progress("Testing speed: ");
+  if (!testspeed()) return 0;
+  make_text_lines();
+
+  load_data(options);
+  Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
+  light();
+  begin_run(options, demo, first_level);
   return -1;
 }
 
