@@ -66,8 +66,9 @@ void display_size(int w, int h);
 // Whether setmode from now on asks SDL for buffer swaps that wait for the display's refresh (off until
 // asked: the benchmarks and the tests draw unpaced).
 void pace_by_display(bool paced);
-// Draws one line of text and shows it; on a machine too slow for that, asks the player. False to quit.
-bool testspeed();
+// Draws one line of text and shows it; on a machine too slow for that, asks the player, or where asks
+// is false (a playback) says so on one line and goes on. False to quit.
+bool testspeed(bool asks = true);
 // The slow-system screen, until the player answers: false for Escape or a closed window.
 bool slow_screen();
 // The data directory: dir when it holds every level file; with dir empty, the first of data/, the

@@ -109,15 +109,21 @@ bool setmode(int w, int h, bool fullscreen) {
   return true;
 }
 
-bool testspeed() {
+bool testspeed(bool asks) {
   const Uint32 t0 = SDL_GetTicks();
   ortho2d(0, 0);
   glColor3f(1, 1, 1);
   Font_ogl::write("loading...", false, FONT_TOPLEFT);
   SDL_GL_SwapBuffers();
   ortho2d_off();
-  if (static_cast<Uint32>(SDL_GetTicks() - t0) <= 599) return true;
-  return slow_screen();
+  const Uint32 spent = SDL_GetTicks() - t0;
+  if (spent <= 599) return true;
+  if (asks) return slow_screen();
+  // Nobody may be there to answer a playback (a script, a loaded machine), and its verdict is the
+  // same at any speed.
+  std::cout << "  system slow (" << spent << " ms for one line of text): not asked in a playback, it goes on"
+            << std::endl;
+  return true;
 }
 
 bool slow_screen() {
@@ -335,7 +341,7 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
   Font_ogl::genlist();
   error();
   progress("Testing speed: ");
-  if (!testspeed()) return 0;
+  if (!testspeed(!plays_back(options))) return 0;
   make_text_lines();
 
   load_data(options);

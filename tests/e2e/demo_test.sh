@@ -116,7 +116,7 @@ start -playdemo "$src/demos/level_so.demo"
 sleep 1.5
 xdotool key --window "$wid" Escape
 finish
-[ "$status" -eq 0 ] || fail "stopped playback: status $status"
+[ "$status" -eq 3 ] || fail "stopped playback: status $status"
 grep -Eq '^Playback stopped by the player after [0-9]+ of [0-9]+ frames$' "$work/out" ||
   fail "stopped playback: [$(cat "$work/out")]"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # playback_test.sh: what a playback refuses before any window opens (files that are not demos, too
 # large or too crowded ones, FIFOs and devices), that a playback writes no file whatever keys it holds,
-# and that Escape, the close button, TERM and INT stop it at once however much work a frame of it holds.
+# and that Escape, the close button, TERM and INT stop it at once however much work a frame of it holds
+# (with status 3: it did not play to its end).
 set -uo pipefail
 
 e2e_binary=drennik e2e_name=playback
@@ -87,7 +88,7 @@ for way in Escape close TERM INT; do
     *) kill -"$way" "$pid" ;;
   esac
   ends_within 10
-  [ "$status" -eq 0 ] || fail "busy $way: status $status (999: still playing 10 s later)"
+  [ "$status" -eq 3 ] || fail "busy $way: status $status (999: still playing 10 s later)"
   grep -Eq '^Playback stopped by the player after [0-9]+ of 31 frames$' "$run_dir/out" ||
     fail "busy $way: [$(tail -3 "$run_dir/out")]"
 done

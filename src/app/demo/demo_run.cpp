@@ -267,8 +267,11 @@ int Demorun::end(const Game* game) {
       std::cout << speed << std::endl;
     }
     if (stopped_) {
+      // Stopped before its end, a playback proves nothing: only one played to its end and matched
+      // ends with 0.
       std::cout << "Playback stopped by the player after " << frames_ << " of " << demo_.passes.size()
                 << " frames" << std::endl;
+      status = stopped_status;
     } else if (demo_.cut) {
       std::cerr << "Demo " << path_ << " was cut off after " << demo_.passes.size()
                 << " frames: played to its cut, with no end to compare" << std::endl;

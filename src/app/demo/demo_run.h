@@ -49,9 +49,10 @@ class Demorun {
   void frame(Uint32 clock, Uint32& tick_ms, unsigned& held);
   // After the loop: prints the state line (and a timed playback's speed); the status to end with: 0,
   // 1 for a playback that ended differently from its recording or a recording not written, cut_status
-  // for a playback of a cut run played to its cut.
+  // for a playback of a cut run played to its cut, stopped_status for one stopped before its end.
   int end(const Game* game);
   static constexpr int cut_status = 2;
+  static constexpr int stopped_status = 3;
 
  private:
   Mode mode_ = OFF;
