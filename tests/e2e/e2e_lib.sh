@@ -23,6 +23,15 @@ export SDL_AUDIODRIVER=dummy
 # The game keeps settings and best times: in the scratch directory, whoever runs the script.
 export XDG_CONFIG_HOME=$work/player/config XDG_DATA_HOME=$work/player/data
 
+# preload NAME: the test shim tests/support/NAME.c as built, in shim, for LD_PRELOAD; the script ends
+# when it is missing.
+preload() {
+  shim=$bin/tests/lib$1.so
+  [ -f "$shim" ] || { echo "FAIL: no $1 shim at $shim"; exit 1; }
+  # A sanitizer build takes a preloaded library that is not its runtime.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
+}
+
 failures=0
 fail() {
   echo "FAIL: $*"

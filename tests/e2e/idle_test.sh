@@ -6,11 +6,8 @@ set -uo pipefail
 
 e2e_binary=drennik e2e_name=idle
 . "$(dirname "$0")/e2e_lib.sh"
-shim=$bin/tests/libswap_count.so
-[ -f "$shim" ] || { echo "FAIL: no frame counter at $shim"; exit 1; }
+preload swap_count
 export LP_NUM_THREADS=1
-# A sanitizer build takes a preloaded library that is not its runtime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
 
 count=$work/swaps
 frames() { tr -d ' ' <"$count"; }

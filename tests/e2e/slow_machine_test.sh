@@ -6,11 +6,8 @@ set -uo pipefail
 
 e2e_binary=drennik e2e_name=slow_machine
 . "$(dirname "$0")/e2e_lib.sh"
-shim=$bin/tests/libslow_swap.so
-[ -f "$shim" ] || { echo "FAIL: no slow swap at $shim"; exit 1; }
+preload slow_swap
 export LP_NUM_THREADS=1
-# A sanitizer build takes a preloaded library that is not its runtime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
 export DRENNIK_SLOW_SWAPS=1 DRENNIK_SLOW_SWAP_MS=900
 
 said='^  system slow \([0-9]+ ms for one line of text\): not asked in a playback, it goes on$'
