@@ -1,7 +1,9 @@
 # check_floors.cmake: fails when a source under src/ includes a folder above its own.
 # The floors, lowest first: a folder may include its own and those before it in this list.
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_floors.cmake
-set(floors math base web world audio present game app/demo app)
+# web/ is the browser's SDL and OpenGL, so it sits just above the plain numbers: every floor that
+# speaks SDL or GL speaks it through web/ in the browser's build.
+set(floors math web base world audio present game app/demo app)
 
 function(floor_of path out)
   set(found -1)
@@ -29,10 +31,19 @@ foreach(source ${sources})
     string(APPEND failures "src/${source}: its folder is not a floor\n")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^#include \"")
+  # Every form: quotes or angle brackets, blanks around the hash, include_next.
+  file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]*[<\"]([^>\"]+)[>\"]")
+      string(APPEND failures "src/${source}: an include this check cannot read: ${line}\n")
+      continue()
+    endif()
+    set(included "${CMAKE_MATCH_2}")
     floor_of("${included}" theirs)
+    # A name the browser's layer stands in front of (<SDL.h>, <GL/gl.h>) is web/ in that build.
+    if(theirs EQUAL -1 AND EXISTS "${SOURCE_DIR}/src/web/${included}")
+      list(FIND floors web theirs)
+    endif()
     if(theirs GREATER own)
       list(GET floors ${own} own_name)
       list(GET floors ${theirs} their_name)

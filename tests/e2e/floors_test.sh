@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # floors_test.sh: the build's floors check (cmake/check_floors.cmake) on copies of the sources: it passes
-# the real tree and fails, naming the file and the include, on one that runs up the floors.
+# the real tree and fails, naming the file and the include, on one that runs up the floors, in whichever
+# form the include is written.
 set -uo pipefail
 
 src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
@@ -40,8 +41,34 @@ check "math on base" math/quaternion.h '#include "base/tweak.h"' \
   'src/math/quaternion.h: includes base/tweak.h, a floor above math/ (base/)'
 check "the recorded runs on the program" app/demo/demo.cpp '#include "app/main.h"' \
   'src/app/demo/demo.cpp: includes app/main.h, a floor above app/demo/ (app/)'
+check "angle brackets, world on the game" world/block.cpp '#include <game/game.h>' \
+  'src/world/block.cpp: includes game/game.h, a floor above world/ (game/)'
+check "blanks around the hash" present/part.cpp '  #  include "app/main.h"' \
+  'src/present/part.cpp: includes app/main.h, a floor above present/ (app/)'
+check "the plain numbers on SDL, which the browser's build takes from web/" math/c3_tpl.h '#include <SDL.h>' \
+  'src/math/c3_tpl.h: includes SDL.h, a floor above math/ (web/)'
+check "the plain numbers on GL" math/matrix4_tpl.h '#include <GL/gl.h>' \
+  'src/math/matrix4_tpl.h: includes GL/gl.h, a floor above math/ (web/)'
+check "a system header" math/c3_tpl.h '#include <cmath>' ""
+check "SDL above the browser's floor" base/random.cpp '#include <SDL.h>' ""
+check "an include it cannot resolve" world/map.cpp '#include LEVEL_HEADER' \
+  'src/world/map.cpp: an include this check cannot read: #include LEVEL_HEADER'
 check "a folder that is no floor" shell/util.cpp '#include "base/tweak.h"' \
   'src/shell/util.cpp: its folder is not a floor'
+
+# The build itself: a copy of the project configured and built stops at the check, naming the include.
+project=$work/project
+mkdir -p "$project"
+tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$project" -xf -
+printf '%s\n' '#include <game/game.h>' >>"$project/src/world/block.cpp"
+if ! cmake -S "$project" -B "$project/build" >"$work/configure.out" 2>&1; then
+  fail "the copy did not configure: $(cat "$work/configure.out")"
+elif cmake --build "$project/build" --target drennik_floors >"$work/build.out" 2>&1; then
+  fail "the build went on past an include that runs up"
+else
+  grep -qF 'src/world/block.cpp: includes game/game.h, a floor above world/ (game/)' "$work/build.out" ||
+    fail "the build stopped without naming the include: $(cat "$work/build.out")"
+fi
 
 [ $failures -eq 0 ] && echo "all floors checks passed"
 exit $failures
