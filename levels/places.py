@@ -112,7 +112,7 @@ def level_easy1():
     lv = Level("level_easy1", ["a room with one door in its east wall and a screen standing before the door,",
                                "closed to the south: out of the door, north along the screen and east out of",
                                "the cube."],
-               ("40", "40", "40"), (0, 0, 0), 6)
+               ("41", "40", "40.5"), (0, 0, 0), 6)
     east = 26 + length
     screen = 26  # the screen's north end, two cells north of the door
     north = screen - 8  # the corridor's north wall, 8 cells past the screen's end
@@ -132,7 +132,7 @@ def level_easy1():
 
 def level_easy2():
     lv = Level("level_easy2", ["a square tube 4.4 units inside bent twice: north, east, then north again and out",
-                               "of its open end."], ("23.8332", "40.7511", "39.2292"), (2, -3, 7), 7)
+                               "of its open end."], ("23.8332", "40.7511", "37.75"), (2, -3, 7), 7)
     a = lv.path((4, 8, 6), "NNN", "first leg, north")
     b = lv.path(a, "EE", "second leg, east")
     c = lv.path(b, "NNN", "third leg, north")
@@ -163,7 +163,7 @@ def level_atrium():
     return corridors("level_atrium", ["a corridor 10 units wide on two floors: north, west, south, up a shaft, west,",
                                       "south and out of the cube's west face; a blind room above the start, and one",
                                       "where the lower floor's west leg runs on past its turn south."],
-                     ("38.1786", "18.0645", "45.3965"), (7, 1, 0), (2, 1, 4), "NWSUWS", "W",
+                     ("36.5", "16", "46"), (7, 1, 0), (2, 1, 4), "NWSUWS", "W",
                      [((2, 1, 4), "U"), ((1, 1, 3), "W")])
 
 
@@ -180,7 +180,7 @@ def level_so():
     return corridors("level_so", ["the last one: a corridor 10 units wide winding through three floors of a block",
                                   "of three by three places, out of a door in its south side; three blind",
                                   "passages off it."],
-                     ("36.9157", "63.5921", "68.64"), (6, 0, 0), (2, 6, 6), "NWNWDSSU", "S",
+                     ("35.8657", "63.5921", "68.39"), (6, 0, 0), (2, 6, 6), "NWNWDSSU", "S",
                      [((2, 6, 5), "N"), ((0, 5, 4), "D"), ((0, 5, 6), "D")])
 
 

@@ -6,12 +6,12 @@ namespace drennik {
 namespace {
 
 const Level table[Levels::count] = {
-    {"level_easy1", {40.0f, 40.0f, 40.0f}, "the screened door"},
-    {"level_easy2", {23.8332f, 40.7511f, 39.2292f}, "the bent tube"},
+    {"level_easy1", {41.0f, 40.0f, 40.5f}, "the screened door"},
+    {"level_easy2", {23.8332f, 40.7511f, 37.75f}, "the bent tube"},
     {"level_stair", {31.4259f, 51.8435f, 46.8324f}, "the stairs"},
-    {"level_atrium", {38.1786f, 18.0645f, 45.3965f}, "two floors"},
+    {"level_atrium", {36.5f, 16.0f, 46.0f}, "two floors"},
     {"level_rooms", {16.2624f, 15.1276f, 14.3564f}, "the round of rooms"},
-    {"level_so", {36.9157f, 63.5921f, 68.64f}, "the maze"},
+    {"level_so", {35.8657f, 63.5921f, 68.39f}, "the maze"},
 };
 
 const Level sandbox_level = {"save", {0.0f, 0.4f, 0.0f}, "the sandbox"};

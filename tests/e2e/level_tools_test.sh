@@ -27,7 +27,7 @@ printf 'depth 1\nsolid 0 0 0 1 1 1\n' > "$work/good.lvl"
 # The inspector on a shipped file: the start known by name, the figures, a slice with the start in it.
 "$bin/levelinspect" -slice 40 -attempts 20000 "$src/data/level_easy1" > "$work/report" || fail "levelinspect exit $?"
 grep -qx "file: $src/data/level_easy1, $(stat -c %s "$src/data/level_easy1") bytes" "$work/report" || fail "file line"
-grep -qx 'start 40 40 40: free' "$work/report" || fail "start line"
+grep -qx 'start 41 40 40.5: free' "$work/report" || fail "start line"
 grep -q '^leaves per depth: 0:0 1:0 2:' "$work/report" || fail "leaves line"
 grep -qE '^way out: [0-9.]+ units, [0-9.]+ s at full speed, [0-9]+ turns, [0-9]+ blind passages off it$' "$work/report" || fail "way out line"
 grep -qx 'straight line out of the start: no' "$work/report" || fail "straight line"
@@ -41,7 +41,7 @@ read -r dark points outside < <(sed -nE 's/^sparks in view: .* ([0-9]+) dark of 
   || fail "one line per point of the way"
 [ "$(grep -cE '^  [0-9]+ along, .*, dark$' "$work/report")" -eq "$dark" ] || fail "dark points marked"
 [ "$(grep -cE '^  [0-9]+ along, .*, the outside ahead$' "$work/report")" -eq "$outside" ] || fail "outside points marked"
-grep -qE '^  0 along, at 40.00 40.00 40.00: [0-9]+' "$work/report" || fail "first point at the start"
+grep -qE '^  0 along, at 41.00 40.00 40.50: [0-9]+' "$work/report" || fail "first point at the start"
 grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/report" || fail "slice title"
 [ "$(grep -c 'S' <(sed -n '/^slice/,$p' "$work/report" | tail -n +2))" -eq 1 ] || fail "one S in the slice"
 

@@ -210,7 +210,7 @@ TEST(GameInput, PositionAndCollisionPrintouts) {
   EXPECT_TRUE(game->handle_event(key(SDLK_c)));
   game->get_player()->set_pos(C3_tpl<float>(12.5f, 0.25f, 80));
   EXPECT_TRUE(game->handle_event(key(SDLK_y)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "pos: 40 40 40\ncoll: 0\npos: 12.5 0.25 80\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "pos: 41 40 40.5\ncoll: 0\npos: 12.5 0.25 80\n");
 
   // Just inside a wall.
   game->get_player()->set_pos(C3_tpl<float>(40, 40, 40));

@@ -19,6 +19,7 @@
 #include "math/c3_format.h"
 #include "support/game_level.h"
 #include "support/gl_fixture.h"
+#include "world/levels.h"
 
 namespace drennik {
 namespace {
@@ -42,12 +43,8 @@ struct FreeMouse {
 
 TEST(GameRules, ANewLevelStartsFresh) {
   const C3_tpl<float> starts[] = {
-      {40, 40, 40},
-      {23.8332f, 40.7511f, 39.2292f},
-      {31.4259f, 51.8435f, 46.8324f},
-      {38.1786f, 18.0645f, 45.3965f},
-      {16.2624f, 15.1276f, 14.3564f},
-      {36.9157f, 63.5921f, 68.64f},
+      {41, 40, 40.5f},       {23.8332f, 40.7511f, 37.75f},   {31.4259f, 51.8435f, 46.8324f},
+      {36.5f, 16.0f, 46.0f}, {16.2624f, 15.1276f, 14.3564f}, {35.8657f, 63.5921f, 68.39f},
       {0, 0.4f, 0},  // the seventh plays the edited level from the probe's own first place
   };
   gametest::use_shipped_levels();
@@ -195,13 +192,14 @@ TEST(GameRules, OppositeMarksNextToAWallMakeNoContact) {
 
 TEST(GameRules, OneMillisecondForwardMovesThreeHundredths) {
   auto game = game_at(1);
-  ASSERT_TRUE(game->isvalid(C3_tpl<float>(40, 40, 39.97f)));
+  const C3_tpl<float> start = Levels::at(1).start;
+  ASSERT_TRUE(game->isvalid(start - C3_tpl<float>(0, 0, 0.03f)));
   game->action(ACTION_FORWARD);
   game->tick(1);
   const C3_tpl<float> p = game->get_player()->get_pos();
-  EXPECT_FLOAT_EQ(p.x, 40);
-  EXPECT_FLOAT_EQ(p.y, 40);
-  EXPECT_NEAR(p.z, 39.97f, 1e-5f);
+  EXPECT_FLOAT_EQ(p.x, start.x);
+  EXPECT_FLOAT_EQ(p.y, start.y);
+  EXPECT_NEAR(p.z, start.z - 0.03f, 1e-5f);
   EXPECT_EQ(game->get_energy().percent(), 100);
 }
 
@@ -209,13 +207,13 @@ TEST(GameRules, AZeroTickMovesNothingAndRunsDownNothing) {
   auto game = game_at(1);
   game->action(ACTION_FORWARD);
   game->tick(0);
-  EXPECT_EQ(game->get_player()->get_pos(), C3_tpl<float>(40, 40, 40));
+  EXPECT_EQ(game->get_player()->get_pos(), Levels::at(1).start);
   EXPECT_EQ(game->get_elapsed(), 0u);
   EXPECT_EQ(game->get_particles().size(), 0u);
   EXPECT_FALSE(game->get_enddelay().over());
   // The mark was not consumed by the empty tick.
   game->tick(1);
-  EXPECT_NEAR(game->get_player()->get_pos().z, 39.97f, 1e-5f);
+  EXPECT_NEAR(game->get_player()->get_pos().z, Levels::at(1).start.z - 0.03f, 1e-5f);
 }
 
 // Same seed, same map: a burst is 150 attempts, so the particles must be the same as 150 direct attempts.

@@ -146,6 +146,20 @@ TEST(ShippedLevels, TheWholeViewTurnsBlueOnlyAsTheProbeLeaves) {
   }
 }
 
+// Room to move from the first frame: a step back or aside from the start meets no wall. The box
+// 1.5 units out from the start on every side, as the probe's collision test sees it, holds no wall.
+TEST(ShippedLevels, EveryStartIsAtLeastOneAndAHalfUnitsFromEveryWall) {
+  const auto& table = levelkit::shipped_levels();
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    SCOPED_TRACE(table[i].file);
+    drennik::Map map;
+    ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/" + table[i].file));
+    float clear = 0;  // the nearest wall, to a hundredth, for the message
+    while (clear < 1.5f && !map.does_collide(table[i].start, clear + 0.01f)) clear += 0.01f;
+    EXPECT_FALSE(map.does_collide(table[i].start, 1.5f)) << "the nearest wall is " << clear << " units away";
+  }
+}
+
 // The second level's tube runs round its start: as much room on either side and above as below.
 TEST(ShippedLevels, SecondLevelStartsInTheMiddleOfItsTube) {
   const auto& table = levelkit::shipped_levels();
