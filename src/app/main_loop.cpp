@@ -110,6 +110,7 @@ bool Mainloop::next_event(SDL_Event& event) {
 }
 
 bool Mainloop::handle(const SDL_Event& event) {
+  if (pad_.take(event)) return true;
   if (pause_.handle(event)) return true;
   if (game_ && game_->handle_event(event)) return true;
   switch (event.type) {
@@ -122,10 +123,20 @@ bool Mainloop::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       key(event.key.keysym.sym);
       break;
+    case SDL_JOYBUTTONDOWN:
+      if (event.jbutton.button == Gamepad::HELP) toggle_help();
+      break;
     default:
       break;
   }
   return true;
+}
+
+void Mainloop::toggle_help() {
+  if (help_ms_left_ != 0)
+    help_ms_left_ = 0;
+  else
+    unhandled_keys_ = unhandled_keys_for_help + 1;
 }
 
 void Mainloop::key(SDLKey symbol) {
@@ -141,10 +152,7 @@ void Mainloop::key(SDLKey symbol) {
       break;
     case SDLK_h:
     case SDLK_F1:
-      if (help_ms_left_ != 0)
-        help_ms_left_ = 0;
-      else
-        unhandled_keys_ = unhandled_keys_for_help + 1;
+      toggle_help();
       break;
     case SDLK_r:
       Config::toggle_mouse_reverse();
@@ -193,10 +201,12 @@ bool Mainloop::update() {
   const Uint32 since_last = now - last_frame_;
   last_frame_ = now;
   help_ms_left_ = help_ms_left_ > since_last ? help_ms_left_ - since_last : 0;
-  // A recorded run gives its own tick and held keys in place of the measured ones.
+  // A recorded run gives its own tick, held keys and right stick in place of the measured ones. The
+  // left stick holds the movement keys it stands for.
   Uint32 tick_ms = now - last_tick_;
-  unsigned held = Game::held_keys();
-  if (demo_) demo_->frame(now, tick_ms, held);
+  unsigned held = Game::held_keys() | Gamepad::held(pad_.move());
+  Stick look = pad_.look();
+  if (demo_) demo_->frame(now, tick_ms, held, look);
   // The level that ended last pass has had its last frame.
   ended_.reset();
   fresh_ = !game_;
@@ -207,9 +217,11 @@ bool Mainloop::update() {
     Audio::tick();
     return true;
   }
-  // While paused the level gets no ticks and the held keys move nothing: the picture stands still.
+  // While paused the level gets no ticks and the held keys and the sticks move nothing: the picture
+  // stands still.
   if (!pause_.on()) {
     game_->handle_state(held);
+    game_->handle_look(look, tick_ms);
     game_->tick(tick_ms);
   }
   last_tick_ = now;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/pause.h"
+#include "game/gamepad.h"
 
 namespace drennik {
 
@@ -29,7 +30,8 @@ class Mainloop {
   bool pass();
   // Drains the event queue (or a playback's events of this pass); false when one ends the loop.
   bool take_events();
-  // One event: first to the game, then to the global keys. False when it ends the loop.
+  // One event: the pad's sticks kept, then the pause, the game and the global keys. False when it ends
+  // the loop.
   bool handle(const SDL_Event& event);
   // Everything that changes in a pass: the clock of play, the level's tick (its particles age there),
   // its start and its cleared time, the help's time, due sounds, the next level. False when the game
@@ -54,6 +56,8 @@ class Mainloop {
   // Whether an event (or a signal to end) comes within ms; it stays in the queue.
   bool event_within(Uint32 ms);
   void key(SDLKey symbol);
+  // H and F1, and the pad's help button: the help shown goes, otherwise it comes.
+  void toggle_help();
   void new_game();
   // A new level is current: its start and its time are still to come.
   void forget_level();
@@ -82,6 +86,8 @@ class Mainloop {
   // F10 was pressed in this pass: the frame is saved before it is shown.
   bool screenshot_due_ = false;
   Pause pause_;
+  // The pad's sticks, kept from their events in every state, paused too, so that none stays pushed.
+  Gamepad pad_;
   // The level's elapsed time at its first frame: its title and its time count from there, not from
   // the first tick, which on the first level brings all of start-up.
   static constexpr unsigned no_start_yet = ~0u;

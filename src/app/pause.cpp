@@ -2,6 +2,7 @@
 #include "app/pause.h"
 
 #include "base/playclock.h"
+#include "game/gamepad.h"
 #include "game/mouse_grab.h"
 
 namespace drennik {
@@ -22,6 +23,13 @@ void Pause::resume() {
   regrab_ = false;
 }
 
+void Pause::toggle() {
+  if (!on())
+    pause();
+  else if (focused_)
+    resume();
+}
+
 bool Pause::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_ACTIVEEVENT:
@@ -36,13 +44,19 @@ bool Pause::handle(const SDL_Event& event) {
       return false;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_PAUSE) {
-        if (!on())
-          pause();
-        else if (focused_)
-          resume();
+        toggle();
         return true;
       }
       return on() && event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_F10;
+    // The pad's pause button is the Pause key; its other buttons wait, as the keys do.
+    case SDL_JOYBUTTONDOWN:
+      if (event.jbutton.button == Gamepad::PAUSE) {
+        toggle();
+        return true;
+      }
+      return on();
+    case SDL_JOYBUTTONUP:
+      return on();
     case SDL_MOUSEBUTTONDOWN:
       if (!on()) return false;
       if (focused_) resume();

@@ -32,7 +32,7 @@ void Entity::init() {
   right = false;
 }
 
-void Entity::turn(int dx, int dy) {
+void Entity::turn(double dx, double dy) {
   // The sensitivity is in degrees per 100 pixels.
   const double degrees = Config::sensitivity();
   const float yaw = static_cast<float>(dx * degrees / 100.0);

@@ -27,9 +27,9 @@ class Entity {
   void mark_move_left() { left = true; }
   void mark_move_right() { right = true; }
 
-  // Mouse turning by dx, dy pixels of motion: the sensitivity's degrees for every 100 pixels, the
-  // vertical way inverted when the player chose so.
-  void turn(int dx, int dy);
+  // Mouse turning by dx, dy pixels of motion (a pad's stick turns by parts of a pixel): the
+  // sensitivity's degrees for every 100 pixels, the vertical way inverted when the player chose so.
+  void turn(double dx, double dy);
   void act(unsigned ms);
   // Turns this frame's marks into one step and tries it against the walls.
   void tick(unsigned ms);

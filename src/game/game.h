@@ -6,6 +6,7 @@
 #include "game/container.h"
 #include "game/energy.h"
 #include "game/entity.h"
+#include "game/gamepad.h"
 #include "game/interval.h"
 #include "game/timeleft.h"
 #include "game/wallcontact.h"
@@ -73,6 +74,8 @@ class Game : public Container {
   static unsigned held_keys();
   // The bit held_keys() sets for key; 0 for a key that moves nothing.
   static unsigned held_bit(SDLKey key);
+  // The view turned by a pad's right stick, as read for this frame, over a tick of ms.
+  void handle_look(Stick look, unsigned ms);
   // One detector attempt: at most one particle on a face of a random solid leaf.
   void addparticle();
 

@@ -1,4 +1,5 @@
-// game_input.cpp: what the level does with keys, clicks and mouse motion, and the held movement keys.
+// game_input.cpp: what the level does with keys, clicks, mouse motion and the pad's continue button,
+// and the held movement keys and the pad's right stick.
 #include <iostream>
 
 #include "base/config.h"
@@ -105,6 +106,10 @@ bool Game::handle_game_event(SDL_Event event) {
       if (!ismouselocked()) lockmouse();
       end_screen_clicked();
       return true;
+    case SDL_JOYBUTTONDOWN:
+      if (event.jbutton.button != Gamepad::CONTINUE) return false;
+      end_screen_clicked();
+      return true;
     default:
       return false;
   }
@@ -115,6 +120,11 @@ void Game::handle_state() { handle_state(held_keys()); }
 void Game::handle_state(unsigned held) {
   for (unsigned i = 0; i < sizeof held_table / sizeof held_table[0]; ++i)
     if (held & (1u << i)) action(held_table[i].action);
+}
+
+void Game::handle_look(Stick look, unsigned ms) {
+  const Lookturn turn = Gamepad::turning(look, ms);
+  if (turn.x != 0 || turn.y != 0) player->turn(turn.x, turn.y);
 }
 
 unsigned Game::held_keys() {

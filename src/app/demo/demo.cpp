@@ -54,6 +54,8 @@ const Eventform event_forms[] = {
     {Demoevent::ACTIVE, 2, {{0, 1}, any_u8}},
     {Demoevent::EXPOSE, 0, {}},
     {Demoevent::QUIT, 0, {}},
+    {Demoevent::PAD_DOWN, 1, {any_u8}},
+    {Demoevent::PAD_UP, 1, {any_u8}},
 };
 
 const Eventform* form_of(char kind) {
@@ -173,9 +175,14 @@ std::size_t format_event(const Demoevent& event, char* out) {
   return n;
 }
 
+// The right stick's two numbers only while it turns the view: a run played without a pad is written
+// as before it had one.
 std::size_t format_frame(const Demopass& pass, char* out) {
-  const int n = std::snprintf(out, demo_line_max, "f %u %u %u\n", static_cast<unsigned>(pass.tick_ms),
-                              static_cast<unsigned>(pass.clock), static_cast<unsigned>(pass.held));
+  const unsigned tick = pass.tick_ms, clock = pass.clock, held = pass.held;
+  const int n = pass.look_x == 0 && pass.look_y == 0
+                    ? std::snprintf(out, demo_line_max, "f %u %u %u\n", tick, clock, held)
+                    : std::snprintf(out, demo_line_max, "f %u %u %u %d %d\n", tick, clock, held,
+                                    static_cast<int>(pass.look_x), static_cast<int>(pass.look_y));
   return static_cast<std::size_t>(n);
 }
 
@@ -265,12 +272,18 @@ bool parse_sensitivity(Lines& lines, Demo& demo, std::string& error) {
   return true;
 }
 
-// A frame line ("f tick clock held") closes the pass being read.
+// A frame line ("f tick clock held", then the pad's right stick while it turns the view: "x y") closes
+// the pass being read.
 bool parse_frame(Lines& lines, Demopass& pass, std::string& error) {
-  long long tick = 0, clock_value = 0, held_keys = 0;
+  long long tick = 0, clock_value = 0, held_keys = 0, look_x = 0, look_y = 0;
   lines.skip_first();
-  if (!lines.number_in({0, longest_tick_ms}, tick) || !lines.number_in({0, 0xffffffffLL}, clock_value) ||
-      !lines.number_in({0, 255}, held_keys) || !lines.at_end()) {
+  bool read = lines.number_in({0, longest_tick_ms}, tick) &&
+              lines.number_in({0, 0xffffffffLL}, clock_value) && lines.number_in({0, 255}, held_keys);
+  // A stick at rest is written without its numbers, and only so.
+  if (read && !lines.at_end())
+    read =
+        lines.number_in(any_s16, look_x) && lines.number_in(any_s16, look_y) && (look_x != 0 || look_y != 0);
+  if (!read || !lines.at_end()) {
     error = at_line(lines, "unreadable frame");
     return false;
   }
@@ -278,6 +291,8 @@ bool parse_frame(Lines& lines, Demopass& pass, std::string& error) {
   pass.tick_ms = static_cast<std::uint32_t>(tick);
   pass.clock = static_cast<std::uint32_t>(clock_value);
   pass.held = static_cast<std::uint32_t>(held_keys);
+  pass.look_x = static_cast<std::int32_t>(look_x);
+  pass.look_y = static_cast<std::int32_t>(look_y);
   return true;
 }
 

@@ -23,6 +23,8 @@ struct Demoevent {
     ACTIVE = 'a',       // gain, state
     EXPOSE = 'x',
     QUIT = 'q',
+    PAD_DOWN = 'J',  // button
+    PAD_UP = 'j',    // button
   };
   Kind kind = QUIT;
   std::int32_t value[5] = {0, 0, 0, 0, 0};
@@ -37,6 +39,9 @@ struct Demopass {
   std::uint32_t tick_ms = 0;  // what the level's tick was given
   std::uint32_t clock = 0;    // the clock of play's value for the frame
   std::uint32_t held = 0;     // the movement keys held, one bit each in the order the game reads them
+  // The pad's right stick as the game read it (each axis -32768 to 32767, 0 within its dead zone).
+  std::int32_t look_x = 0;
+  std::int32_t look_y = 0;
 };
 
 struct Demo {

@@ -87,6 +87,12 @@ bool to_demo(const SDL_Event& in, Demoevent& out) {
     case SDL_QUIT:
       out.kind = Demoevent::QUIT;
       return true;
+    // The sticks are not events of the run: the frames hold the keys and the turning they gave.
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      out.kind = in.type == SDL_JOYBUTTONDOWN ? Demoevent::PAD_DOWN : Demoevent::PAD_UP;
+      v[0] = in.jbutton.button;
+      return true;
     default:
       return false;
   }
@@ -135,6 +141,12 @@ SDL_Event to_sdl(const Demoevent& in) {
       break;
     case Demoevent::QUIT:
       out.type = SDL_QUIT;
+      break;
+    case Demoevent::PAD_DOWN:
+    case Demoevent::PAD_UP:
+      out.type = in.kind == Demoevent::PAD_DOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      out.jbutton.state = in.kind == Demoevent::PAD_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      out.jbutton.button = static_cast<Uint8>(v[0]);
       break;
   }
   return out;
@@ -222,11 +234,13 @@ bool Demorun::begin_frame() {
   return true;
 }
 
-void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held) {
+void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held, Stick& look) {
   if (playing()) {
     const Demopass& pass = demo_.passes[pass_];
     tick_ms = pass.tick_ms;
     held = pass.held;
+    look.x = pass.look_x;
+    look.y = pass.look_y;
     ++pass_;
     event_ = 0;
   } else if (mode_ == RECORD) {
@@ -236,6 +250,8 @@ void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held) {
     pass.tick_ms = tick_ms;
     pass.clock = clock;
     pass.held = held;
+    pass.look_x = look.x;
+    pass.look_y = look.y;
     if (!writer_.frame(pass, SDL_GetTicks()) && !write_failed_) {
       write_failed_ = true;
       std::cerr << "Demo file " << path_ << " could not be written further: the recording stops, "

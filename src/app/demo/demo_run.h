@@ -8,6 +8,7 @@
 
 #include "app/demo/demo.h"
 #include "app/demo/demo_writer.h"
+#include "game/gamepad.h"
 
 namespace drennik {
 
@@ -44,9 +45,9 @@ class Demorun {
   // Playback: sets the clock of play for this pass's frame (waiting first, when paced); false when
   // the recording has no frame left.
   bool begin_frame();
-  // Each frame: the tick and the held keys the loop measured. Playback replaces them by the
-  // recorded ones, recording writes them down with the frame's clock.
-  void frame(Uint32 clock, Uint32& tick_ms, unsigned& held);
+  // Each frame: the tick, the held keys and the pad's right stick the loop measured. Playback
+  // replaces them by the recorded ones, recording writes them down with the frame's clock.
+  void frame(Uint32 clock, Uint32& tick_ms, unsigned& held, Stick& look);
   // After the loop: prints the state line (and a timed playback's speed); the status to end with: 0,
   // 1 for a playback that ended differently from its recording or a recording not written, cut_status
   // for a playback of a cut run played to its cut, stopped_status for one stopped before its end.

@@ -47,18 +47,21 @@ const char* const header_lines =
     "invert 1\n"
     "sensitivity 12.5\n";
 
-// A run of three passes: a click and a turn, then nothing, then Escape; every kind of event once.
+// A run of three passes: a click and a turn, then the pad's pause button with its right stick pushed
+// left and a little down, then Escape; every kind of event once.
 const std::string sample = std::string(header_lines) +
                            "B 1 320 240\n"
                            "m 1 330 236 10 -4\n"
                            "f 171 171 0\n"
-                           "f 16 187 16\n"
+                           "J 7\n"
+                           "f 16 187 16 -32768 9000\n"
                            "a 1 2\n"
                            "r 800 600\n"
                            "x\n"
                            "k 119 0 0\n"
                            "b 1 1 65535\n"
                            "K 27 4096 27\n"
+                           "j 7\n"
                            "f 4294 4481 255\n"
                            "q\n"
                            "end level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0\n";
@@ -83,12 +86,14 @@ Demoevent event(Demoevent::Kind kind, std::initializer_list<int> values) {
   return e;
 }
 
-Demopass frame(unsigned ms, unsigned clock, unsigned held) {
+Demopass frame(unsigned ms, unsigned clock, unsigned held, int look_x = 0, int look_y = 0) {
   Demopass pass;
   pass.framed = true;
   pass.tick_ms = ms;
   pass.clock = clock;
   pass.held = held;
+  pass.look_x = look_x;
+  pass.look_y = look_y;
   return pass;
 }
 
@@ -102,15 +107,17 @@ TEST_F(DemoFile, WriterMakesTheseBytes) {
   writer.event(event(Demoevent::BUTTON_DOWN, {1, 320, 240}));
   writer.event(event(Demoevent::MOTION, {1, 330, 236, 10, -4}));
   EXPECT_TRUE(writer.frame(frame(171, 171, 0), 1000));
-  const std::string first_second = sample.substr(0, sample.find("f 16 187"));
+  const std::string first_second = sample.substr(0, sample.find("J 7"));
   EXPECT_EQ(read_file(path + ".part"), first_second);
-  EXPECT_TRUE(writer.frame(frame(16, 187, 16), 1999));
+  writer.event(event(Demoevent::PAD_DOWN, {7}));
+  EXPECT_TRUE(writer.frame(frame(16, 187, 16, -32768, 9000), 1999));
   writer.event(event(Demoevent::ACTIVE, {1, 2}));
   writer.event(event(Demoevent::RESIZE, {800, 600}));
   writer.event(event(Demoevent::EXPOSE, {}));
   writer.event(event(Demoevent::KEY_UP, {119, 0, 0}));
   writer.event(event(Demoevent::BUTTON_UP, {1, 1, 65535}));
   writer.event(event(Demoevent::KEY_DOWN, {27, 4096, 27}));
+  writer.event(event(Demoevent::PAD_UP, {7}));
   EXPECT_TRUE(writer.frame(frame(4294, 4481, 255), 1999));
   writer.event(event(Demoevent::QUIT, {}));
   EXPECT_EQ(read_file(path + ".part"), first_second);
@@ -134,10 +141,11 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
   EXPECT_EQ(demo.sensitivity, 12500u);
   EXPECT_EQ(demo.final_line, "level 3 state 6 pos 0x1.4p+5 0x1p+0 0x0p+0 view 0x0p+0 0x1p+0 0x0p+0");
 
-  // first, count, framed, tick, clock, held
-  const Demopass want[] = {frame(171, 171, 0), frame(16, 187, 16), frame(4294, 4481, 255), Demopass()};
-  const unsigned firsts[] = {0, 2, 2, 8};
-  const unsigned counts[] = {2, 0, 6, 1};
+  // first, count, framed, tick, clock, held, the right stick
+  const Demopass want[] = {frame(171, 171, 0), frame(16, 187, 16, -32768, 9000), frame(4294, 4481, 255),
+                           Demopass()};
+  const unsigned firsts[] = {0, 2, 3, 10};
+  const unsigned counts[] = {2, 1, 7, 1};
   ASSERT_EQ(demo.passes.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(demo.passes[i].first, firsts[i]) << "pass " << i;
@@ -146,14 +154,17 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
     EXPECT_EQ(demo.passes[i].tick_ms, want[i].tick_ms) << "pass " << i;
     EXPECT_EQ(demo.passes[i].clock, want[i].clock) << "pass " << i;
     EXPECT_EQ(demo.passes[i].held, want[i].held) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].look_x, want[i].look_x) << "pass " << i;
+    EXPECT_EQ(demo.passes[i].look_y, want[i].look_y) << "pass " << i;
   }
-  ASSERT_EQ(demo.events.size(), 9u);
-  const char kinds[] = "BmarxkbKq";
-  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(demo.events[i].kind, kinds[i]) << "event " << i;
+  ASSERT_EQ(demo.events.size(), 11u);
+  const char kinds[] = "BmJarxkbKjq";
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(demo.events[i].kind, kinds[i]) << "event " << i;
   EXPECT_EQ(demo.events[1].value[3], 10);
   EXPECT_EQ(demo.events[1].value[4], -4);
-  EXPECT_EQ(demo.events[7].value[1], 4096);
-  EXPECT_EQ(demo.events[6].value[2], 65535);
+  EXPECT_EQ(demo.events[2].value[0], 7);
+  EXPECT_EQ(demo.events[8].value[1], 4096);
+  EXPECT_EQ(demo.events[7].value[2], 65535);
 }
 
 TEST_F(DemoFile, DamagedFilesSayWhy) {
@@ -211,6 +222,12 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"minus zero", head + "m 0 1 1 -0 0\n" + end, "line 8: unreadable event"},
       {"two blanks", head + "f 16  16 0\n" + end, "line 8: unreadable frame"},
       {"a trailing blank", head + "f 16 16 0 \n" + end, "line 8: unreadable frame"},
+      {"a stick of one axis", head + "f 16 16 0 5\n" + end, "line 8: unreadable frame"},
+      {"a stick at rest written out", head + "f 16 16 0 0 0\n" + end, "line 8: unreadable frame"},
+      {"a stick beyond 16 bits", head + "f 16 16 0 32768 0\n" + end, "line 8: unreadable frame"},
+      {"a stick with a third axis", head + "f 16 16 0 1 2 3\n" + end, "line 8: unreadable frame"},
+      {"a pad button past 255", head + "J 256\n" + end, "line 8: unreadable event"},
+      {"a pad button let go of nothing", head + "j\n" + end, "line 8: unreadable event"},
       {"key past the last", head + "K 323 0 0\n" + end, "line 8: unreadable event"},
       {"motion beyond 16 bits", head + "m 0 1 1 40000 0\n" + end, "line 8: unreadable event"},
       {"button 0", head + "B 0 1 1\n" + end, "line 8: unreadable event"},
