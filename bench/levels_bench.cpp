@@ -5,12 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "world/levels.h"
 #include "world/map.h"
 
 namespace {
-
-const char* const level_names[] = {"level_easy1", "level_easy2", "level_stair", "level_atrium",
-                                   "level_rooms", "level_so",    "save"};
 
 std::string data_dir() {
   if (const char* dir = std::getenv("DRENNIK_SOURCE_DIR")) return std::string(dir) + "/data/";
@@ -20,7 +18,9 @@ std::string data_dir() {
 
 // The game's own load: Map::init reads the file by name from the data directory.
 void BM_LevelLoad(benchmark::State& state) {
-  const char* name = level_names[state.range(0)];
+  // The levels in play order, then the sandbox.
+  const int number = static_cast<int>(state.range(0)) + 1;
+  const char* name = drennik::Levels::at(number).file;
   drennik::Map::set_path(data_dir());
   size_t leaves = 0;
   for (auto _ : state) {
@@ -33,6 +33,6 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["leaves"] = static_cast<double>(leaves);
   if (leaves <= 8) state.SkipWithError("level file not found or empty");
 }
-BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->DenseRange(0, drennik::Levels::count)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // levels.h: the levels the game plays, in order: each one's file in the data directory, where the probe
 // starts and its title; after the last comes the sandbox, "save". The one list the game, its titles,
-// the level kit and the tests read.
+// the level kit, the benchmarks and the tests read; tests/levels/level_list_test.cpp holds the copies
+// outside the code (the sources' starts, places.py, packaging, the manual) to it.
 #pragma once
 
 #include "math/c3_tpl.h"

@@ -35,10 +35,12 @@ TEST(BlindPassages, DeadEndsOffTheWayCountNichesAndOpenEndsDoNot) {
   } cases[] = {
       {"a bare corridor", "", 0},
       {"a passage north, 20 units deep", "shell 30 30 14 38 38 31\nempty 31 31 15 37 37 31\n", 1},
-      {"the same passage running on to the cube's face", "shell 30 30 0 38 38 31\nempty 31 31 0 37 37 31\n", 0},
+      {"the same passage running on to the cube's face", "shell 30 30 0 38 38 31\nempty 31 31 0 37 37 31\n",
+       0},
       {"a niche 5 units deep", "shell 30 30 25 38 38 31\nempty 31 31 26 37 37 31\n", 0},
       {"a passage north and one down",
-       "shell 30 30 14 38 38 31\nempty 31 31 15 37 37 31\nshell 44 14 30 52 31 38\nempty 45 15 31 51 31 37\n", 2},
+       "shell 30 30 14 38 38 31\nempty 31 31 15 37 37 31\nshell 44 14 30 52 31 38\nempty 45 15 31 51 31 37\n",
+       2},
       {"a closed room nobody can reach", "shell 20 2 2 30 12 12\n", 0},
   };
   for (const Case& c : cases) {

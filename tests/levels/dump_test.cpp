@@ -22,15 +22,13 @@
 #include "levelkit/source.h"
 #include "support/dir_listing.h"
 #include "support/file_bytes.h"
+#include "support/source_dir.h"
 
 using testdir::write_file;
 
 namespace {
 
-std::string source_dir() {
-  const char* dir = std::getenv("DRENNIK_SOURCE_DIR");
-  return dir ? std::string(dir) + "/" : std::string("../../");
-}
+using testdir::source_dir;
 
 std::string binary_dir() {
   const char* dir = std::getenv("DRENNIK_BINARY_DIR");

@@ -13,15 +13,13 @@
 #include "levelkit/inspect.h"
 #include "levelkit/source.h"
 #include "levelkit/wayout.h"
+#include "support/source_dir.h"
 #include "world/block.h"
 #include "world/map.h"
 
 namespace {
 
-std::string source_dir() {
-  const char* dir = std::getenv("DRENNIK_SOURCE_DIR");
-  return dir ? std::string(dir) + "/" : std::string("../../");
-}
+using testdir::source_dir;
 
 std::string bytes_of(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

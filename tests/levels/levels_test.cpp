@@ -13,14 +13,12 @@
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/wayout.h"
+#include "support/source_dir.h"
 #include "world/map.h"
 
 namespace {
 
-std::string source_dir() {
-  const char* dir = std::getenv("DRENNIK_SOURCE_DIR");
-  return dir ? std::string(dir) + "/" : std::string("../../");
-}
+using testdir::source_dir;
 
 std::vector<char> bytes_of(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
