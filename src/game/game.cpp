@@ -7,6 +7,7 @@
 #include "base/config.h"
 #include "base/tweak.h"
 #include "game/mouse_grab.h"
+#include "game/probe.h"
 #include "present/depth_cue.h"
 #include "present/help.h"
 #include "present/overlay.h"
@@ -17,8 +18,6 @@ namespace drennik {
 
 namespace {
 
-// The probe counts as a cube of this half-edge around its position.
-constexpr float probe_margin = 0.12f;
 // The jingles come this long after the level ends.
 constexpr unsigned jingle_delay_ms = 2000;
 

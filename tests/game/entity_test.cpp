@@ -6,6 +6,7 @@
 #include "base/config.h"
 #include "game/container.h"
 #include "game/entity.h"
+#include "game/probe.h"
 
 namespace drennik {
 namespace {
@@ -65,6 +66,18 @@ TEST(Entity, TickTurnsMarksIntoOneStep) {
     const C3_tpl<float> after = e.get_pos();
     e.tick(c.ms);
     EXPECT_EQ(e.get_pos(), after) << c.name << ": a second tick without marks moves";
+  }
+}
+
+// The speed the level kit and the demo pilot plan with is the one the game flies at.
+TEST(Entity, ForwardHeldFliesAtTheProbesSpeed) {
+  for (unsigned ms : {1u, 16u, 1000u}) {
+    Entity e;
+    e.set_pos(C3_tpl<float>(40, 40, 40));
+    e.mark_move_forward();
+    e.tick(ms);
+    const float flown = 40 - e.get_pos().z;
+    EXPECT_NEAR(flown, probe_speed * ms, 1e-4 * ms) << ms << " ms";
   }
 }
 

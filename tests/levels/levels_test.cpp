@@ -167,7 +167,7 @@ TEST(ShippedLevels, SecondLevelStartsInTheMiddleOfItsTube) {
   // Free room from the start to the wall along each direction, as the probe's collision test sees it.
   auto room = [&](C3_tpl<float> d) {
     float s = 0;
-    while (s < 20 && !map.does_collide(start + d * (s + 0.01f), 0.12f)) s += 0.01f;
+    while (s < 20 && !map.does_collide(start + d * (s + 0.01f), levelkit::probe_margin)) s += 0.01f;
     return s;
   };
   const float east = room({1, 0, 0}), west = room({-1, 0, 0}), up = room({0, 1, 0}), down = room({0, -1, 0});
@@ -201,7 +201,7 @@ TEST(ShippedLevels, WayOutIsClearForTheGamesOwnTest) {
       EXPECT_TRUE(levelkit::steerable(d));
       const int steps = static_cast<int>(levelkit::path_length({a, way.path[k]}) / 0.01f) + 1;
       for (int s = 0; s <= steps; ++s)
-        ASSERT_FALSE(map.does_collide(a + d * (static_cast<float>(s) / steps), 0.12f))
+        ASSERT_FALSE(map.does_collide(a + d * (static_cast<float>(s) / steps), levelkit::probe_margin))
             << "run " << k << " step " << s;
     }
   });
@@ -226,10 +226,10 @@ TEST(ShippedLevels, ProbeFliesTheWayOutFrameByFrame) {
         probe.set_rotation(C3_tpl<float>(pitch, yaw, 0));
         probe.cap_rot();
         EXPECT_EQ(probe.get_rotation().x, pitch) << "the view cannot point along run " << k;
-        const float ms = std::fmin(16.0f, left / 0.03f);
+        const float ms = std::fmin(16.0f, left / levelkit::probe_speed);
         probe.set_movement(C3_tpl<float>(0, 0, 0));
         probe.move_forward(ms / 10.0f);  // 0.3 units per unit of amount: 0.03 per ms
-        if (map.does_collide(probe.nextpos(), 0.12f)) {
+        if (map.does_collide(probe.nextpos(), levelkit::probe_margin)) {
           ++bumps;
           break;
         }
@@ -245,7 +245,7 @@ TEST(ShippedLevels, ProbeFliesTheWayOutFrameByFrame) {
 TEST(ShippedLevels, SandboxStartsInAnOpenCorner) {
   drennik::Map map;
   ASSERT_TRUE(levelkit::load_level(map, source_dir() + "data/save"));
-  EXPECT_FALSE(map.does_collide(C3_tpl<float>(0, 0.4f, 0), 0.12f));
+  EXPECT_FALSE(map.does_collide(C3_tpl<float>(0, 0.4f, 0), levelkit::probe_margin));
   EXPECT_TRUE(levelkit::find_way_out(map, C3_tpl<float>(0, 0.4f, 0)).found);
   // Something to look at: solid leaves the detector can find.
   const levelkit::Figures f = levelkit::measure(map, C3_tpl<float>(0, 0.4f, 0), 1000);

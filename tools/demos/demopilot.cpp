@@ -17,6 +17,7 @@
 #include "base/config.h"
 #include "base/playclock.h"
 #include "game/game.h"
+#include "game/probe.h"
 #include "levelkit/steer.h"
 #include "levelkit/wayout.h"
 #include "world/levels.h"
@@ -27,7 +28,7 @@ using drennik::Game;
 
 constexpr unsigned frame_ms = 16;
 // The probe's speed with forward held, units a millisecond.
-constexpr double speed = 0.03;
+constexpr double speed = drennik::probe_speed;
 constexpr float reached = 0.02f;
 // Frames shown after the level is cleared, so the recording ends on its message.
 constexpr int frames_after = 150;

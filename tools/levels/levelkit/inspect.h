@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "game/probe.h"
 #include "levelkit/figures.h"
 #include "levelkit/sparks.h"
 #include "levelkit/voxels.h"
@@ -15,8 +16,8 @@ class Map;
 
 namespace levelkit {
 
-// The probe flies 0.03 world units per millisecond.
-constexpr float probe_speed = 0.03f;
+// The probe's speed with forward held, world units per millisecond.
+constexpr float probe_speed = static_cast<float>(drennik::probe_speed);
 
 struct Figures {
   std::array<long, 8> leaves{};  // leaves of the octree at each depth

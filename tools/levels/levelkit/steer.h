@@ -6,8 +6,8 @@
 namespace levelkit {
 
 struct Steer {
-  int dx = 0;            // mouse pixels to the right
-  int dy = 0;            // mouse pixels down
+  int dx = 0;           // mouse pixels to the right
+  int dy = 0;           // mouse pixels down
   double distance = 0;  // world units to the point
 };
 

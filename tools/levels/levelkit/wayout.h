@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/probe.h"
 #include "levelkit/voxels.h"
 #include "math/c3_tpl.h"
 
@@ -13,7 +14,7 @@ class Map;
 namespace levelkit {
 
 // The probe's half-edge as the game's collision test sees it.
-constexpr float probe_margin = 0.12f;
+using drennik::probe_margin;
 // Steepest climb and dive the view allows, in degrees above and below the horizon.
 constexpr float steepest_climb = 70.0f;
 constexpr float steepest_dive = 60.0f;
