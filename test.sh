@@ -36,6 +36,12 @@ if [ "$mode" = "--web" ]; then
   export NODE_PATH="$PWD/build-webdriver/node_modules"
   node tests/e2e/web_demos.js "$url" demos/*.demo
   node tests/e2e/web_page.js "$url"
+  # The page's frames against the desktop's, the same runs played in both.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)" --target drennik frame_grab >/dev/null
+  rm -rf build-web-frames
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" node tests/e2e/web_same_picture.js "$url" build/drennik \
+    build/tests/libframe_grab.so data build-web-frames demos/*.demo
   # The bench's page: every level's frames drawn the same culled by the walls' depth as not.
   NODE_PATH=/usr/share/nodejs cmake --build build-emscripten -j "$(nproc)" --target drennik-bench >/dev/null
   bench_log=$(mktemp)

@@ -46,13 +46,21 @@ enum class Op {
   push,
   pop,
   identity,
-  call
+  call,
+  // The state a list sets as GL keeps it there: the texture, how it is applied, the alpha test, and
+  // the attribute stack (the glyphs' lists push and pop around their texture).
+  bind_texture,
+  texture_mode,
+  alpha_func,
+  push_attrib,
+  pop_attrib
 };
 
 struct Command {
   Op op;
-  GLenum value;    // the capability, the primitive's kind (triangles, lines, points), the list
-  float args[4];   // colour, normal, texture coordinate, translation, scale, rotation
+  GLenum value;    // the capability, the primitive's kind (triangles, lines, points), the list, the
+                   // texture, its mode, the alpha test's function, the attributes pushed
+  float args[4];   // colour, normal, texture coordinate, translation, scale, rotation, alpha reference
   unsigned first;  // the primitive's distinct vertices in the list
   unsigned count;
   unsigned index_first = 0;  // its triangles, lines or points, as indices from first
@@ -858,6 +866,11 @@ void matrix(Matrixop op, const float* a) {
 }
 
 void replay(GLuint name, int depth);
+void bind_texture(GLuint texture);
+void texture_mode(GLint mode);
+void alpha_func(GLenum func, GLclampf ref);
+void push_attrib(GLbitfield mask);
+void pop_attrib();
 
 void run(Command& c, List& list, int depth) {
   State& s = state();
@@ -898,6 +911,21 @@ void run(Command& c, List& list, int depth) {
       break;
     case Op::call:
       replay(c.value, depth + 1);
+      break;
+    case Op::bind_texture:
+      bind_texture(c.value);
+      break;
+    case Op::texture_mode:
+      texture_mode(static_cast<GLint>(c.value));
+      break;
+    case Op::alpha_func:
+      alpha_func(c.value, c.args[0]);
+      break;
+    case Op::push_attrib:
+      push_attrib(c.value);
+      break;
+    case Op::pop_attrib:
+      pop_attrib();
       break;
   }
 }
@@ -946,6 +974,74 @@ void judge_frame() {
   }
   j.asked = false;
   j.drawn = 0;
+}
+
+void bind_texture(GLuint texture) {
+  draw_batch();
+  state().texture = texture;
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// The emulation modulates always; for the game's alpha-only glyphs that is what replacing gives.
+void texture_mode(GLint mode) { state().texture_mode = mode; }
+
+void alpha_func(GLenum func, GLclampf ref) {
+  State& s = state();
+  draw_batch();
+  s.alpha_func = func;
+  s.alpha_ref = ref;
+  glAlphaFunc(func, ref);
+}
+
+void push_attrib(GLbitfield mask) {
+  State& s = state();
+  State::Saved saved{};
+  saved.mask = mask;
+  saved.lighting = s.lighting;
+  saved.color_material = s.color_material;
+  for (int i = 0; i < 8; ++i) saved.lights_on[i] = s.lights[i].on;
+  std::copy(s.caps, s.caps + kept_cap_count, saved.caps);
+  std::copy(s.color_mask, s.color_mask + 4, saved.color_mask);
+  saved.depth_mask = s.depth_mask;
+  saved.alpha_func = s.alpha_func;
+  saved.alpha_ref = s.alpha_ref;
+  saved.texture = s.texture;
+  saved.texture_mode = s.texture_mode;
+  s.attributes.push_back(saved);
+}
+
+void pop_attrib() {
+  State& s = state();
+  if (s.attributes.empty()) return;
+  const State::Saved saved = s.attributes.back();
+  s.attributes.pop_back();
+  // What it puts back is the pop's doing, not calls of a list being made.
+  const GLuint compiling = s.compiling;
+  s.compiling = 0;
+  const auto restore = [&](GLenum cap) { enable(cap, saved.caps[cap_index(cap)]); };
+  if (saved.mask & (GL_ENABLE_BIT | GL_LIGHTING_BIT)) {
+    enable(GL_LIGHTING, saved.lighting);
+    enable(GL_COLOR_MATERIAL, saved.color_material);
+    for (int i = 0; i < 8; ++i) enable(GL_LIGHT0 + static_cast<GLenum>(i), saved.lights_on[i]);
+  }
+  if (saved.mask & GL_ENABLE_BIT)
+    for (GLenum cap : kept_caps) restore(cap);
+  if (saved.mask & GL_TEXTURE_BIT) {
+    restore(GL_TEXTURE_2D);
+    bind_texture(saved.texture);
+    texture_mode(saved.texture_mode);
+  }
+  if (saved.mask & GL_COLOR_BUFFER_BIT) {
+    restore(GL_BLEND);
+    restore(GL_ALPHA_TEST);
+    alpha_func(saved.alpha_func, saved.alpha_ref);
+    web_glColorMask(saved.color_mask[0], saved.color_mask[1], saved.color_mask[2], saved.color_mask[3]);
+  }
+  if (saved.mask & GL_DEPTH_BUFFER_BIT) {
+    restore(GL_DEPTH_TEST);
+    web_glDepthMask(saved.depth_mask);
+  }
+  s.compiling = compiling;
 }
 
 }  // namespace
@@ -998,10 +1094,13 @@ void web_glPixelStorei(GLenum name, GLint param) {
 }
 
 void web_glBindTexture(GLenum target, GLuint texture) {
-  State& s = state();
-  draw_batch();
-  if (target == GL_TEXTURE_2D) s.texture = texture;
-  glBindTexture(target, texture);
+  if (target != GL_TEXTURE_2D) {
+    draw_batch();
+    glBindTexture(target, texture);
+    return;
+  }
+  record(Op::bind_texture, texture);
+  if (state().executing) bind_texture(texture);
 }
 
 // WebGL 1 takes the image's format as its internal format: the sized formats are named by it.
@@ -1057,18 +1156,15 @@ void web_glTexParameteri(GLenum target, GLenum name, GLint param) {
   glTexParameteri(target, name, param);
 }
 
-// The emulation modulates always; for the game's alpha-only glyphs that is what replacing gives.
 void web_glTexEnvi(GLenum target, GLenum name, GLint param) {
-  State& s = state();
-  if (target == GL_TEXTURE_ENV && name == GL_TEXTURE_ENV_MODE) s.texture_mode = param;
+  if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE) return;
+  record(Op::texture_mode, static_cast<GLenum>(param));
+  if (state().executing) texture_mode(param);
 }
 
 void web_glAlphaFunc(GLenum func, GLclampf ref) {
-  State& s = state();
-  draw_batch();
-  s.alpha_func = func;
-  s.alpha_ref = ref;
-  glAlphaFunc(func, ref);
+  record(Op::alpha_func, func, ref);
+  if (state().executing) alpha_func(func, ref);
 }
 
 void web_glCullFace(GLenum mode) {
@@ -1475,50 +1571,13 @@ void glDeleteLists(GLuint name, GLsizei range) {
 }
 
 void glPushAttrib(GLbitfield mask) {
-  State& s = state();
-  State::Saved saved{};
-  saved.mask = mask;
-  saved.lighting = s.lighting;
-  saved.color_material = s.color_material;
-  for (int i = 0; i < 8; ++i) saved.lights_on[i] = s.lights[i].on;
-  std::copy(s.caps, s.caps + kept_cap_count, saved.caps);
-  std::copy(s.color_mask, s.color_mask + 4, saved.color_mask);
-  saved.depth_mask = s.depth_mask;
-  saved.alpha_func = s.alpha_func;
-  saved.alpha_ref = s.alpha_ref;
-  saved.texture = s.texture;
-  saved.texture_mode = s.texture_mode;
-  s.attributes.push_back(saved);
+  record(Op::push_attrib, mask);
+  if (state().executing) push_attrib(mask);
 }
 
 void glPopAttrib() {
-  State& s = state();
-  if (s.attributes.empty()) return;
-  const State::Saved saved = s.attributes.back();
-  s.attributes.pop_back();
-  const auto restore = [&](GLenum cap) { enable(cap, saved.caps[cap_index(cap)]); };
-  if (saved.mask & (GL_ENABLE_BIT | GL_LIGHTING_BIT)) {
-    enable(GL_LIGHTING, saved.lighting);
-    enable(GL_COLOR_MATERIAL, saved.color_material);
-    for (int i = 0; i < 8; ++i) enable(GL_LIGHT0 + static_cast<GLenum>(i), saved.lights_on[i]);
-  }
-  if (saved.mask & GL_ENABLE_BIT)
-    for (GLenum cap : kept_caps) restore(cap);
-  if (saved.mask & GL_TEXTURE_BIT) {
-    restore(GL_TEXTURE_2D);
-    web_glBindTexture(GL_TEXTURE_2D, saved.texture);
-    web_glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, saved.texture_mode);
-  }
-  if (saved.mask & GL_COLOR_BUFFER_BIT) {
-    restore(GL_BLEND);
-    restore(GL_ALPHA_TEST);
-    web_glAlphaFunc(saved.alpha_func, saved.alpha_ref);
-    web_glColorMask(saved.color_mask[0], saved.color_mask[1], saved.color_mask[2], saved.color_mask[3]);
-  }
-  if (saved.mask & GL_DEPTH_BUFFER_BIT) {
-    restore(GL_DEPTH_TEST);
-    web_glDepthMask(saved.depth_mask);
-  }
+  record(Op::pop_attrib);
+  if (state().executing) pop_attrib();
 }
 
 // Only the pixel store's unpacking alignment means anything to WebGL; the rest is the default.

@@ -8,6 +8,7 @@
 const fs = require("fs");
 const path = require("path");
 const { chromium } = require("playwright-core");
+const { game_end } = require(path.join(__dirname, "..", "support", "page_end.js"));
 
 const [url, ...demos] = process.argv.slice(2);
 const chromium_path = process.env.CHROMIUM || "/usr/lib/chromium/chromium";
@@ -21,13 +22,7 @@ async function play(browser, demo) {
   const name = path.basename(demo);
   const recorded = fs.readFileSync(demo, "utf8").split("\n").filter((l) => l.startsWith("end ")).map((l) => l.slice("end ".length));
   await page.goto(url + "?args=" + encodeURIComponent("-timedemo demos/" + name));
-  let status;
-  try {
-    await page.waitForFunction(() => window.drennikStatus !== undefined, null, { timeout: limit_ms, polling: 250 });
-    status = await page.evaluate(() => window.drennikStatus);
-  } catch (error) {
-    status = "no end within " + limit_ms / 1000 + " s";
-  }
+  const status = await game_end(page, limit_ms);
   await page.close();
   const final = lines.filter((l) => l.startsWith("final: ")).map((l) => l.slice("final: ".length));
   const speed = lines.filter((l) => / frames /.test(l) || /fps/.test(l));
