@@ -11,20 +11,6 @@ namespace levelkit {
 
 namespace {
 
-void build(drennik::Block& block, const Voxels& cells, int level, int x, int y, int z) {
-  if (level == cells.depth) {
-    if (cells.at(x, y, z))
-      block.activate();
-    else
-      block.deactivate();
-    return;
-  }
-  block.split();
-  for (unsigned i = 0; i < 8; ++i)
-    build(*block.get_child(i), cells, level + 1, 2 * x + (i & 1), 2 * y + ((i >> 1) & 1),
-          2 * z + ((i >> 2) & 1));
-}
-
 int deepest(const drennik::Block& block, int level) {
   if (!block.is_splitted()) return level;
   int most = level;
@@ -57,19 +43,6 @@ void paint(const drennik::Block& block, Voxels& cells, int level, int x, int y, 
 }
 
 }  // namespace
-
-bool build_tree(const Voxels& cells, drennik::Block& root, std::string& error) {
-  root.merge();
-  root.activate();
-  build(root, cells, 0, 0, 0, 0);
-  root.check();
-  if (!root.is_splitted()) {
-    error = std::string("the whole cube is ") + (root.is_active() ? "solid" : "empty") +
-            ": the game would load it as eight solid blocks";
-    return false;
-  }
-  return true;
-}
 
 Voxels cells_of(const drennik::Block& root) {
   Voxels cells(std::min(deepest(root, 0), 7));

@@ -4,17 +4,11 @@
 #include <string>
 
 #include "levelkit/voxels.h"
-
-namespace drennik {
-class Block;
-}
+#include "world/level_source.h"
 
 namespace levelkit {
 
-// Builds the octree of these cells with the game's own blocks: split down to the cells, every
-// leaf made solid or empty, then normalised. Fails, saying why, when the whole cube is one kind:
-// the game would split such a root into eight solid blocks.
-bool build_tree(const Voxels& cells, drennik::Block& root, std::string& error);
+using drennik::build_tree;
 
 // Reads a source, builds its tree and writes the level file; the start, if the source names one,
 // must be free for the probe.

@@ -1,31 +1,13 @@
-// source.h: level sources: boxes of cells filled and carved on a grid, read from text.
+// source.h: the level kit reads level sources with the game's own reader (world/level_source.h).
 #pragma once
 
-#include <string>
-
 #include "levelkit/voxels.h"
-#include "math/c3_tpl.h"
+#include "world/level_source.h"
 
 namespace levelkit {
 
-// A level as its source says it: the cells and, if given, where the probe starts.
-struct Source {
-  Voxels voxels;
-  bool has_start = false;
-  C3_tpl<float> start;
-};
-
-// The source language, one command a line, '#' starts a comment:
-//   depth D                      cells of 80 / 2^D units; first command, D from 1 to 7
-//   solid x0 y0 z0 x1 y1 z1      fill the cells x0 <= x < x1 (same for y, z)
-//   empty x0 y0 z0 x1 y1 z1      carve them out again
-//   shell x0 y0 z0 x1 y1 z1 [t]  the walls, t cells thick (1 if left out), of that box; inside carved
-//   lattice x0 y0 z0 x1 y1 z1    a 3D chequerboard of cells (x + y + z even solid, the rest carved):
-//                                two cells thick it stops the probe, and every face looks into a gap
-//   start x y z                  the probe's start in world units; must be free
-// Commands apply in order, so later ones overwrite earlier ones. On failure, error holds
-// "origin:line: reason".
-bool parse_source(const std::string& text, const std::string& origin, Source& out, std::string& error);
-bool read_source(const std::string& path, Source& out, std::string& error);
+using Source = drennik::Levelsource;
+using drennik::parse_source;
+using drennik::read_source;
 
 }  // namespace levelkit

@@ -1,12 +1,12 @@
 // voxels.cpp: the cell cube and its box test against the probe.
-#include "levelkit/voxels.h"
+#include "world/voxels.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/tweak.h"
 
-namespace levelkit {
+namespace drennik {
 
 Voxels::Voxels(int depth_) : depth(depth_), n(1 << depth_), solid(static_cast<size_t>(n) * n * n, 0) {}
 
@@ -42,4 +42,4 @@ bool collides(const Voxels& v, C3_tpl<float> p, float r) {
   return false;
 }
 
-}  // namespace levelkit
+}  // namespace drennik

@@ -1,12 +1,14 @@
-// source.cpp: the level source reader: a few box commands on a grid of cells.
-#include "levelkit/source.h"
+// level_source.cpp: the level source reader, a few box commands on a grid of cells, and the cells
+// built into blocks.
+#include "world/level_source.h"
 
 #include <sstream>
 #include <vector>
 
 #include "base/read_regular.h"
+#include "world/block.h"
 
-namespace levelkit {
+namespace drennik {
 
 namespace {
 
@@ -31,7 +33,21 @@ bool read_box(std::istringstream& in, const Voxels& v, int* b, std::string& why)
   return true;
 }
 
-bool command(const std::string& word, std::istringstream& in, Source& out, bool& have_depth,
+void build(Block& block, const Voxels& cells, int level, int x, int y, int z) {
+  if (level == cells.depth) {
+    if (cells.at(x, y, z))
+      block.activate();
+    else
+      block.deactivate();
+    return;
+  }
+  block.split();
+  for (unsigned i = 0; i < 8; ++i)
+    build(*block.get_child(i), cells, level + 1, 2 * x + (i & 1), 2 * y + ((i >> 1) & 1),
+          2 * z + ((i >> 2) & 1));
+}
+
+bool command(const std::string& word, std::istringstream& in, Levelsource& out, bool& have_depth,
              std::string& why) {
   if (word == "depth") {
     int d = 0;
@@ -95,8 +111,8 @@ bool command(const std::string& word, std::istringstream& in, Source& out, bool&
 
 }  // namespace
 
-bool parse_source(const std::string& text, const std::string& origin, Source& out, std::string& error) {
-  out = Source();
+bool parse_source(const std::string& text, const std::string& origin, Levelsource& out, std::string& error) {
+  out = Levelsource();
   std::istringstream lines(text);
   std::string line;
   bool have_depth = false;
@@ -124,14 +140,27 @@ bool parse_source(const std::string& text, const std::string& origin, Source& ou
   return true;
 }
 
-bool read_source(const std::string& path, Source& out, std::string& error) {
+bool read_source(const std::string& path, Levelsource& out, std::string& error) {
   // Only a regular file: a FIFO or a directory is refused at once, as a missing file is.
   std::string text;
-  if (!drennik::read_regular(path, &text)) {
+  if (!read_regular(path, &text)) {
     error = path + ": cannot be read";
     return false;
   }
   return parse_source(text, path, out, error);
 }
 
-}  // namespace levelkit
+bool build_tree(const Voxels& cells, Block& root, std::string& error) {
+  root.merge();
+  root.activate();
+  build(root, cells, 0, 0, 0, 0);
+  root.check();
+  if (!root.is_splitted()) {
+    error = std::string("the whole cube is ") + (root.is_active() ? "solid" : "empty") +
+            ": the game would load it as eight solid blocks";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace drennik
