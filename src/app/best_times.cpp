@@ -53,6 +53,40 @@ class Lock {
   int fd = -1;
 };
 
+// A key longer than this is named by its hash: a few such names never crowd out the six levels'
+// lines from the file, whose size is capped.
+constexpr std::size_t longest_key = 240;
+constexpr std::size_t hashed_tail = 60;
+
+std::string escaped(const std::string& bytes) {
+  const char* const digits = "0123456789abcdef";
+  std::string text;
+  for (const char byte : bytes) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      text += static_cast<char>(c);
+    } else {
+      text += '_';
+      text += digits[c >> 4];
+      text += digits[c & 0xf];
+    }
+  }
+  return text;
+}
+
+// FNV-1a, 64 bits: the same on every machine and build.
+std::string hashed(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ull;
+  }
+  const char* const digits = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 0xf];
+  return text;
+}
+
 bool level_name(const std::string& key) {
   for (char c : key)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
@@ -60,6 +94,14 @@ bool level_name(const std::string& key) {
 }
 
 }  // namespace
+
+std::string Besttimes::file_key(const std::string& where) {
+  const std::string key = "file_" + escaped(where);
+  if (key.size() <= longest_key) return key;
+  // An escaped full path begins with "_2f" (its slash): a hash, in hex digits, never does.
+  const std::string tail = where.substr(where.size() - hashed_tail);
+  return "file_" + hashed(where) + "_" + escaped(tail).substr(0, longest_key - 22);
+}
 
 Besttimes Besttimes::parse(const std::string& bytes, const std::string& name, std::ostream& errors) {
   Besttimes times;

@@ -18,6 +18,12 @@ struct Besttimes {
   // The bytes of a file that parses back to these times.
   std::string bytes() const;
 
+  // The name a level of one's own keeps its time under, from its file's full path: "file_" and the
+  // path with every byte but a lower-case letter or digit written as '_' and two hex digits, so that
+  // any name (spaces, "../", new lines) is one word that this reader, and every older one, takes as
+  // a level's. A path too long for a line of the file is named by a hash of it and its last part.
+  static std::string file_key(const std::string& where);
+
   // One clear, as the level-cleared screen tells it.
   struct Clear {
     unsigned ms = 0;

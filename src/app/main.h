@@ -5,6 +5,7 @@
 
 #include "base/config.h"
 #include "base/version.h"
+#include "world/own_level.h"
 
 struct SDL_Surface;
 
@@ -31,6 +32,10 @@ struct Options {
   // -record, -playdemo or -timedemo, and the file named after it.
   Demo demo = NO_DEMO;
   std::string demo_file;
+  // A level file of one's own to play, named without an option before it; empty for the game's levels.
+  std::string level_file;
+  // That file as read before any window opens (prepare).
+  Ownlevel own;
   // Not on the command line: the level a run starts on and its random seed (-1: from the clock), for
   // the demo pilot. A playback takes both from its file.
   int level = 1;

@@ -8,6 +8,7 @@
 #include "base/config.h"
 #include "base/tweak.h"
 #include "base/userfiles.h"
+#include "game/probe.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void usage(const char* program) {
   std::cerr
       << "Usage: " << program
       << " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
+         " [ levelfile ]"
       << std::endl;
 }
 
@@ -50,7 +52,9 @@ void help() {
             << "  -playdemo file  play the run in file back in the window; status 1 when it ends"
                " differently, 2 when the file was cut off (played to its cut)"
             << std::endl
-            << "  -timedemo file  play it back as fast as frames are drawn, then print the speed"
+            << "  -timedemo file  play it back as fast as frames are drawn, then print the speed" << std::endl
+            << "  levelfile       play that one level: a level source (.lvl) or a level file as the"
+               " editor's F2 writes it"
             << std::endl;
   if (Tweak::editmode_i() != 0) return;
   const auto place = [](const std::string& path) {
@@ -115,6 +119,12 @@ int read_command_line(int argc, char** argv, Options& options) {
                                             : Options::TIMEDEMO;
         options.demo_file = value;
       }
+    } else if (!arg.empty() && arg[0] != '-') {
+      if (!options.level_file.empty()) {
+        std::cerr << "Only one level file: " << options.level_file << " and " << arg << std::endl;
+        return 1;
+      }
+      options.level_file = arg;
     } else {
       usage(program);
       if (arg == "-help") {
@@ -125,6 +135,13 @@ int read_command_line(int argc, char** argv, Options& options) {
       return 1;
     }
   }
+  if (!options.level_file.empty() &&
+      (options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO)) {
+    std::cerr << "A recorded run plays the level it was recorded on: no level file with -playdemo or"
+                 " -timedemo"
+              << std::endl;
+    return 1;
+  }
   options.width = static_cast<int>(width);
   options.height = static_cast<int>(height);
   return -1;
@@ -133,6 +150,12 @@ int read_command_line(int argc, char** argv, Options& options) {
 int prepare(int argc, char** argv, Options& options) {
   const int early = read_command_line(argc, argv, options);
   if (early >= 0) return early;
+  // A level of one's own is read whole before any window opens, and refused with its reason.
+  std::string why;
+  if (!options.level_file.empty() && !options.own.read(options.level_file, probe_margin, why)) {
+    std::cerr << "Level " << options.level_file << ": " << why << std::endl;
+    return 1;
+  }
   // A run played back changes nothing the player keeps.
   if (options.demo == Options::PLAYDEMO || options.demo == Options::TIMEDEMO) Config::set_writes_files(false);
   Settingsfile::start(options.sensitivity, std::cerr);

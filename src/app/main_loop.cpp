@@ -41,7 +41,10 @@ constexpr Uint32 idle_wait_ms = 250;
 }  // namespace
 
 Mainloop::Mainloop(std::unique_ptr<Game> first)
-    : game_(std::move(first)), help_ms_left_(help_ms), last_frame_(Playclock::now()) {}
+    : game_(std::move(first)),
+      own_(game_ ? game_->get_own() : nullptr),
+      help_ms_left_(help_ms),
+      last_frame_(Playclock::now()) {}
 
 Mainloop::~Mainloop() = default;
 
@@ -189,9 +192,13 @@ void Mainloop::key(SDLKey symbol) {
   }
 }
 
+std::unique_ptr<Game> Mainloop::first_game() const {
+  return own_ ? std::make_unique<Game>(*own_, DIFFI_NORMAL) : std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+}
+
 void Mainloop::new_game() {
   game_.reset();
-  game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+  game_ = first_game();
   forget_level();
 }
 
@@ -212,7 +219,7 @@ bool Mainloop::update() {
   fresh_ = !game_;
   if (fresh_) {
     // The pass after a lost level only starts the first one again; its frame shows nothing.
-    game_ = std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+    game_ = first_game();
     forget_level();
     Audio::tick();
     return true;
@@ -238,6 +245,8 @@ bool Mainloop::update() {
   // An ended level still shows this pass's frame; what follows it begins with the next pass.
   switch (game_->get_state()) {
     case STATE_ADVANCE: {
+      // A level of one's own is the only one: after it, or skipped, nothing follows.
+      if (own_) return false;
       // The next level reads the old one's number, so it is built first.
       auto next = std::make_unique<Game>(game_.get(), DIFFI_NORMAL);
       ended_ = std::move(game_);
@@ -282,14 +291,16 @@ void Mainloop::forget_level() {
   cleared_text_.clear();
 }
 
-// Kept once, in the pass whose tick cleared the level. Levels past the sixth, the sandbox, keep no
-// time; the editor keeps none.
+// Kept once, in the pass whose tick cleared the level: a level of one's own under its file's name,
+// the game's under theirs. Levels past the sixth, the sandbox, keep no time; the editor keeps none.
 void Mainloop::keep_cleared_time() {
-  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED ||
-      !Levels::played(game_->get_level()) || !cleared_text_.empty())
-    return;
+  if (Tweak::editmode_i() != 0 || game_->get_state() != STATE_CLEARED || !cleared_text_.empty()) return;
+  const Ownlevel* own = game_->get_own();
+  if (own == nullptr && !Levels::played(game_->get_level())) return;
+  const std::string key =
+      own != nullptr ? Besttimes::file_key(own->where) : Levels::at(game_->get_level()).file;
   const unsigned ms = game_->get_elapsed() - level_start_;
-  const Besttimes::Clear clear = Besttimes::cleared(Levels::at(game_->get_level()).file, ms, std::cerr);
+  const Besttimes::Clear clear = Besttimes::cleared(key, ms, std::cerr);
   cleared_text_ = Clearedtime::text(clear.ms, clear.previous_ms, clear.new_best);
 }
 
@@ -304,11 +315,14 @@ void Mainloop::cleared_time(const Game& shown) const {
 // Only while the level is played: the end messages and the game-over text never share the screen
 // with it. The editor shows none.
 void Mainloop::title(const Game& shown) const {
-  if (Tweak::editmode_i() != 0 || shown.get_state() != STATE_PLAYING ||
+  if (shown.edits() || shown.get_state() != STATE_PLAYING ||
       shown.get_elapsed() - level_start_ >= Leveltitle::shown_ms)
     return;
   ortho2d(0, 0);
-  Leveltitle::draw(shown.get_level());
+  if (const Ownlevel* own = shown.get_own())
+    Leveltitle::draw(Leveltitle::own(own->name), "");
+  else
+    Leveltitle::draw(shown.get_level());
   ortho2d_off();
 }
 

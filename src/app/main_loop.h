@@ -13,6 +13,7 @@ namespace drennik {
 
 class Demorun;
 class Game;
+struct Ownlevel;
 
 class Mainloop {
  public:
@@ -58,6 +59,8 @@ class Mainloop {
   void key(SDLKey symbol);
   // H and F1, and the pad's help button: the help shown goes, otherwise it comes.
   void toggle_help();
+  // The game a new start begins with: the first level, or the level of one's own the run plays.
+  std::unique_ptr<Game> first_game() const;
   void new_game();
   // A new level is current: its start and its time are still to come.
   void forget_level();
@@ -70,6 +73,8 @@ class Mainloop {
   void show();
 
   std::unique_ptr<Game> game_;
+  // The level of one's own this run plays (the first game's), or null for the game's levels.
+  const Ownlevel* own_ = nullptr;
   // A level that ended in this pass's update: this pass's frame still shows it.
   std::unique_ptr<Game> ended_;
   // The game was made in this pass's update (after a lost level): the frame shows nothing.

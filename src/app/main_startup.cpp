@@ -229,7 +229,8 @@ int SDL_main(const Options& options) {
   int first_level = 1;
   const int early = start_up(options, demo, first_level);
   if (early >= 0) return early;
-  Mainloop loop(std::make_unique<Game>(first_level, DIFFI_NORMAL));
+  Mainloop loop(options.level_file.empty() ? std::make_unique<Game>(first_level, DIFFI_NORMAL)
+                                           : std::make_unique<Game>(options.own, DIFFI_NORMAL));
   if (demo.mode() != Demorun::OFF) loop.set_demo(&demo);
   return loop.run();
 }
@@ -246,6 +247,14 @@ void banner() {
             << "drennik"
             << " " << game_version << std::endl;
   std::cout << "\t Using libSDL,SDL_mixer under the terms of the GNU LGPL" << std::endl << std::endl;
+}
+
+// A level of one's own without a start line starts where the sandbox does, and says so.
+void say_start(const Options& options) {
+  if (options.level_file.empty() || options.own.own_start) return;
+  std::cout << "Level " << options.level_file << " names no start: the probe starts where it does in the "
+            << "sandbox, " << options.own.start.x << " " << options.own.start.y << " " << options.own.start.z
+            << std::endl;
 }
 
 // A playback reads its file before any window opens; false (said) when it cannot be played.
@@ -334,6 +343,7 @@ void begin_run(const Options& options, Demorun& demo, int& first_level) {
 
 int start_up(const Options& options, Demorun& demo, int& first_level) {
   banner();
+  say_start(options);
   if (plays_back(options) && !read_playback(options, demo)) return 1;
   if (!open_window(options)) return 1;
 

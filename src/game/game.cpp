@@ -26,7 +26,11 @@ constexpr unsigned jingle_delay_ms = 2000;
 Game::Game(Game* previous, E_Diffi difficulty)
     : Game(previous != nullptr ? previous->level + 1 : 1, difficulty) {}
 
-Game::Game(int first_level, E_Diffi)
+Game::Game(int first_level, E_Diffi) : Game(first_level, nullptr) {}
+
+Game::Game(const Ownlevel& own_level, E_Diffi) : Game(0, &own_level) {}
+
+Game::Game(int first_level, const Ownlevel* own_level)
     : time(Tweak::timeleft_i()),
       energy(100, 0),
       enddelay(Tweak::fin_i()),
@@ -40,8 +44,15 @@ Game::Game(int first_level, E_Diffi)
   highlight = true;
   time.dim(C3_tpl<int>(250, 0, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 10, 0));
   energy.dim(C3_tpl<int>(0, 250, 0), C3_tpl<float>(1, 5, 0), C3_tpl<float>(10, 30, 0));
-  map.init(Levels::at(level).file);
-  player->set_pos(Levels::at(level).start);
+  own = own_level;
+  editing = Tweak::editmode_i() == 1 && own == nullptr;
+  if (own != nullptr) {
+    map.init_tree(own->tree);
+    player->set_pos(own->start);
+  } else {
+    map.init(Levels::at(level).file);
+    player->set_pos(Levels::at(level).start);
+  }
   map.gen_dl();
   cap();
 }
@@ -137,7 +148,7 @@ void Game::rotrans() {
 
 // Play replays the list of the walls that can be seen; the editor walks the tree for its highlight and
 // its empty leaves, and so draws every particle in view as well.
-void Game::draw() { draw_scene(Tweak::editmode_i() == 1 && Tweak::debugdraw_i() != 0); }
+void Game::draw() { draw_scene(editing && Tweak::debugdraw_i() != 0); }
 
 void Game::draw_walked() { draw_scene(true); }
 
@@ -149,7 +160,7 @@ void Game::draw_scene(bool walked) {
   glPolygonMode(GL_FRONT_AND_BACK, Tweak::wireframe_i() != 0 ? GL_LINE : GL_FILL);
   frustum->calculate();
   // The editor shows every block as it is, near or far.
-  const bool cue = Config::depth_cue() && Tweak::editmode_i() == 0;
+  const bool cue = Config::depth_cue() && !editing;
   if (cue) depth_cue_on();
   if (walked) {
     map.debug_draw(highlight);

@@ -13,6 +13,7 @@
 #include "math/c3_tpl.h"
 #include "present/particles.h"
 #include "world/map.h"
+#include "world/own_level.h"
 
 namespace drennik {
 
@@ -45,6 +46,9 @@ class Game : public Container {
   Game(Game* previous, E_Diffi difficulty);
   // A level of one's choice (a recorded run may start on any).
   Game(int first_level, E_Diffi difficulty);
+  // A level of one's own, from its file (not owned: it outlives the game). It is played by the rules,
+  // never edited, even in the editor.
+  Game(const Ownlevel& own, E_Diffi difficulty);
   ~Game();
 
   // Advances the level by ms of game time; its particles age by the clock of play (Playclock::now()).
@@ -80,7 +84,12 @@ class Game : public Container {
   void addparticle();
 
   int get_state() const { return state; }
+  // The level's number; 0 for a level of one's own.
   int get_level() const { return level; }
+  // The level of one's own being played; null for the game's levels.
+  const Ownlevel* get_own() const { return own; }
+  // Whether the editor's keys and clicks reshape this level: in the editor, unless it is played.
+  bool edits() const { return editing; }
 
   Entity* get_player() const { return player; }
   Map& get_map() { return map; }
@@ -93,6 +102,7 @@ class Game : public Container {
   const Timeleft& get_startmessage() const { return startmessage; }
 
  private:
+  Game(int first_level, const Ownlevel* own_level);
   bool end_screen_clicked();
   void draw_scene(bool walked);
 
@@ -108,6 +118,8 @@ class Game : public Container {
   Timeleft startmessage;
   int state = STATE_PLAYING;
   bool highlight = true;
+  const Ownlevel* own = nullptr;
+  bool editing = false;
   Wallcontact contact;
   bool touching = false;
 };

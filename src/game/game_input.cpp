@@ -28,6 +28,11 @@ const HeldKey held_table[] = {
     {SDLK_UP, ACTION_FORWARD},  {SDLK_DOWN, ACTION_BACKWARD},
 };
 
+// The keys that reshape or save the level being edited, below.
+bool edit_key(SDLKey key) {
+  return key == SDLK_1 || key == SDLK_2 || key == SDLK_3 || key == SDLK_4 || key == SDLK_F2 || key == SDLK_F4;
+}
+
 }  // namespace
 
 bool Game::handle_event(SDL_Event event) { return handle_game_event(event); }
@@ -49,6 +54,8 @@ bool Game::handle_game_event(SDL_Event event) {
   switch (event.type) {
     case SDL_KEYDOWN:
       if (end_screen_clicked()) return true;
+      // A level played in the editor is played, not reshaped.
+      if (Tweak::editmode_i() == 1 && !editing && edit_key(event.key.keysym.sym)) return false;
       switch (event.key.keysym.sym) {
         case SDLK_ESCAPE:
           state = STATE_QUIT;
@@ -98,7 +105,7 @@ bool Game::handle_game_event(SDL_Event event) {
       action(ACTION_TURN, event.motion.xrel, event.motion.yrel);
       return true;
     case SDL_MOUSEBUTTONDOWN:
-      if (Tweak::editmode_i() == 1) {
+      if (editing) {
         // SDL counts rows from the top, OpenGL from the bottom.
         map.select(event.button.x, Config::dy() - 1 - event.button.y);
         return true;

@@ -29,7 +29,18 @@ std::string Leveltitle::note(int level) {
   return "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.";
 }
 
-void Leveltitle::draw(int level) {
+std::string Leveltitle::own(const std::string& name) {
+  // Wider than this, the title at twice the font's size leaves an 800-pixel window.
+  constexpr std::size_t longest = 28;
+  std::string shown = name.size() > longest ? "..." + name.substr(name.size() - (longest - 3)) : name;
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  return "your level: " + shown;
+}
+
+void Leveltitle::draw(int level) { draw(text(level), note(level)); }
+
+void Leveltitle::draw(const std::string& title, const std::string& second) {
   const float cx = static_cast<float>(Config::cx());
   const float cell_height = static_cast<float>(Font_ogl::dy());
   glColor3ub(250, 250, 250);
@@ -38,9 +49,8 @@ void Leveltitle::draw(int level) {
   // Centred in the doubled frame, where its box's middle lies half a cell below its top.
   glScalef(2, 2, 2);
   glTranslatef(cx / 2, (title_top + cell_height) / 2, 0);
-  Font_ogl::write(text(level), false, FONT_CENTER);
+  Font_ogl::write(title, false, FONT_CENTER);
   glPopMatrix();
-  const std::string second = note(level);
   if (!second.empty())
     Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), note_top + Font_ogl::dy() / 2, 0), second,
                     false, FONT_CENTER);

@@ -13,9 +13,14 @@ struct Leveltitle {
   static std::string text(int level);
   // The smaller line below the title, "" when there is none.
   static std::string note(int level);
+  // A level of one's own, by its file's name: "your level: NAME", any byte the font has no glyph
+  // for shown as '?', and a long name cut to its last characters.
+  static std::string own(const std::string& name);
   // Both lines, white, centred at the top: the title twice the font's size from 56 pixels down,
   // below the gauges and the pause text, the note under it; all above the window's middle.
   static void draw(int level);
+  // The same for a title and note of any level.
+  static void draw(const std::string& title, const std::string& note);
 };
 
 }  // namespace drennik

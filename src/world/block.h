@@ -42,6 +42,10 @@ class Block {
   bool top_load(const std::string& path);
   // Reads one tree from the stream into this block, taken to be the root of the file.
   void load(std::istream& in);
+  // Whether bytes are one whole level file, as the editor writes them: block records only (blanks
+  // between them are fine), a split root, its tree complete and nested no deeper than blocks are
+  // placed, nothing after it. False with why in a few words.
+  static bool whole_file(const std::string& bytes, std::string& why);
 
   // Whether p grown by r on every side touches a solid leaf; world units.
   bool top_does_collide(C3_tpl<float> p, float r) const;

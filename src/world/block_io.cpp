@@ -7,10 +7,13 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/read_regular.h"
 #include "base/savefile.h"
 #include "world/block.h"
+#include "world/blockaddress.h"
 
 namespace drennik {
 
@@ -91,7 +94,51 @@ struct Reader {
   }
 };
 
+std::string hex_byte(int c) {
+  const char* const digits = "0123456789abcdef";
+  return std::string("0x") + digits[(c >> 4) & 0xf] + digits[c & 0xf];
+}
+
 }  // namespace
+
+bool Block::whole_file(const std::string& bytes, std::string& why) {
+  // Children still owed to each split that is open, the root's first.
+  std::vector<int> owed;
+  bool complete = false;
+  bool split_root = false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const int c = static_cast<unsigned char>(bytes[at]);
+    if (is_blank(c)) continue;
+    if (complete) {
+      why = "damaged: bytes after its tree, from byte " + std::to_string(at + 1);
+      return false;
+    }
+    if (c != split_record && c != solid_record && c != empty_record) {
+      why = "damaged: byte " + std::to_string(at + 1) + " is " + hex_byte(c) + ", no block";
+      return false;
+    }
+    if (!owed.empty()) --owed.back();
+    if (c == split_record) {
+      if (static_cast<std::int32_t>(owed.size()) >= deepest_level) {
+        why = "damaged: its tree nests deeper than " + std::to_string(deepest_level) + " levels";
+        return false;
+      }
+      split_root = split_root || owed.empty();
+      owed.push_back(8);
+    }
+    while (!owed.empty() && owed.back() == 0) owed.pop_back();
+    complete = owed.empty();
+  }
+  if (!complete) {
+    why = split_root ? "damaged: it ends before its tree is complete" : "empty: no level in it";
+    return false;
+  }
+  if (!split_root) {
+    why = "the whole cube is one block: the game would load it as eight solid blocks";
+    return false;
+  }
+  return true;
+}
 
 void Block::save(std::ostream& out) const {
   if (is_splitted()) {

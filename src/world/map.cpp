@@ -3,6 +3,7 @@
 #include "world/block_tables.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace drennik {
 
@@ -16,6 +17,17 @@ void Map::init(const std::string& name) {
   selected.reset_pos();
   load(name);
   // A level is never a single block: a leaf root becomes eight solid leaves.
+  root.split();
+}
+
+void Map::init_tree(const std::string& bytes) {
+  dl = 0;
+  selected = Blockaddress();
+  selected.reset_pos();
+  root.merge();
+  std::istringstream in(bytes);
+  root.load(in);
+  refind_selected();
   root.split();
 }
 

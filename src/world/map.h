@@ -22,6 +22,8 @@ class Map {
 
   static void set_path(const std::string& p) { path = p; }
   void init(const std::string& name);
+  // The same for a level given as a level file's bytes rather than by its name.
+  void init_tree(const std::string& bytes);
   void load(const std::string& name);
   // Writes "save" and "backup/save_<seconds>" in the working directory, making backup/ when missing; a
   // previous "save" with no copy in backup/ gets one first, or stays. False if either write failed.

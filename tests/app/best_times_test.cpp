@@ -84,6 +84,42 @@ TEST(Besttimes, WrittenInOrderOfNameAndReadBackTheSame) {
   EXPECT_EQ(errors.str(), "");
 }
 
+TEST(Besttimes, AFileIsKeptUnderItsPathAsOneWordOfLettersDigitsAndEscapes) {
+  struct Case {
+    const char* where;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"/home/p/my.lvl", "file__2fhome_2fp_2fmy_2elvl"},
+      {"/A b/../x\ny_z", "file__2f_41_20b_2f_2e_2e_2fx_0ay_5fz"},
+      {"/\xc3\xa9t\xc3\xa9", "file__2f_c3_a9t_c3_a9"},
+      {"/level_easy1", "file__2flevel_5feasy1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const std::string key = Besttimes::file_key(c.where);
+    EXPECT_EQ(key, c.key);
+    // The reader, as every reader before it, takes the key as a level's name and writes it back.
+    Besttimes times;
+    times.best[key] = 4250;
+    std::ostringstream errors;
+    EXPECT_EQ(Besttimes::parse(times.bytes(), "times", errors).best, times.best);
+    EXPECT_EQ(errors.str(), "");
+  }
+}
+
+TEST(Besttimes, ALongPathIsNamedByItsHashAndItsLastPart) {
+  const std::string folder = "/" + std::string(300, 'd');
+  const std::string one = Besttimes::file_key(folder + "/one.lvl");
+  const std::string other = Besttimes::file_key("/e" + folder.substr(2) + "/one.lvl");
+  EXPECT_LE(one.size(), 240u);
+  EXPECT_NE(one, other);
+  EXPECT_EQ(one.substr(one.size() - 12), "_2fone_2elvl");
+  // A hash's hex digits after "file_", never the "_2f" an escaped full path begins with.
+  EXPECT_EQ(one.find_first_not_of("0123456789abcdef", 5), 21u);
+  EXPECT_EQ(Besttimes::file_key(folder + "/one.lvl"), one);
+}
+
 TEST(Clearedtime, SaysThisRunsTimeAndTheBest) {
   struct Case {
     unsigned ms, previous_ms;

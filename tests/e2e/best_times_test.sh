@@ -14,21 +14,6 @@ header="# drennik best times: seconds of play to clear each level"
 cp -r "$src/data" "$work/open"
 printf '\001\003\003\003\003\003\003\003\003' >"$work/open/level_easy1"
 
-# time_whites: white text pixels on the line below the level-cleared texts (centre 400, 270).
-time_whites() { xwd -id "$wid" -silent | convert xwd:- -crop 400x16+200+262 txt:- | grep -c '(250,250,250)'; }
-# text_whites: white pixels of "Level cleared." and "Click to continue." (centres at 230 and 250).
-text_whites() { xwd -id "$wid" -silent | convert xwd:- -crop 400x36+200+222 txt:- | grep -c '(250,250,250)'; }
-
-# fly_out: holds w until the level is cleared (its texts are up), at most 10 s.
-fly_out() {
-  xdotool keydown --window "$wid" w 2>/dev/null
-  wait_for cleared_texts_up
-  local up=$?
-  xdotool keyup --window "$wid" w 2>/dev/null
-  return $up
-}
-cleared_texts_up() { [ "$(text_whites)" -gt 100 ]; }
-
 # kept_ms FILE: the milliseconds the file keeps for level_easy1, when the file is exactly one such line
 # after the header; empty otherwise.
 kept_ms() {

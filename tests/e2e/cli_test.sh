@@ -23,7 +23,7 @@ fail() {
 }
 
 banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\n'
-options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
+options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ] [ levelfile ]"
 usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
@@ -31,6 +31,7 @@ help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse mot
   -record file    play, and write the run to file
   -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 when the file was cut off (played to its cut)
   -timedemo file  play it back as fast as frames are drawn, then print the speed
+  levelfile       play that one level: a level source (.lvl) or a level file as the editor's F2 writes it
 Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings
 Best time of each cleared level: $work/data/drennik/times"
 
@@ -64,7 +65,7 @@ cli_cases=(
   "height last|-height|1|Argument missing for -height \n"
   "unknown argument|-noaudio -bogus -help|1|$usage_line\nUnrecognized argument -bogus\n"
   "options are case-sensitive|-Width 640|1|$usage_line\nUnrecognized argument -Width\n"
-  "a value is not an option|640|1|$usage_line\nUnrecognized argument 640\n"
+  "a word without an option is a level file|640|1|Level 640: no such file\n"
   "a width past the largest side|-width 16385|1|$usage_line\nSize out of range for -width 16385\n"
   "a width that would turn negative|-width 3000000000|1|$usage_line\nSize out of range for -width 3000000000\n"
   "a height the X server would cut|-noaudio -height 100000 -bogus|1|$usage_line\nSize out of range for -height 100000\n"

@@ -140,3 +140,19 @@ red_bar_drawn() {
   fi
   [ "$(xwd -id "$wid" -silent 2>/dev/null | convert xwd:- -crop 1x1+12+12 txt:- 2>/dev/null | grep -c '(250,0,0)')" -eq 1 ]
 }
+
+# The level-cleared screen of an 800 x 600 window, and flying out of a level to it.
+# time_whites: white text pixels on the line below the level-cleared texts (centre 400, 270).
+time_whites() { xwd -id "$wid" -silent | convert xwd:- -crop 400x16+200+262 txt:- | grep -c '(250,250,250)'; }
+# text_whites: white pixels of "Level cleared." and "Click to continue." (centres at 230 and 250).
+text_whites() { xwd -id "$wid" -silent | convert xwd:- -crop 400x36+200+222 txt:- | grep -c '(250,250,250)'; }
+
+# fly_out: holds w until the level is cleared (its texts are up), at most 10 s.
+fly_out() {
+  xdotool keydown --window "$wid" w 2>/dev/null
+  wait_for cleared_texts_up
+  local up=$?
+  xdotool keyup --window "$wid" w 2>/dev/null
+  return $up
+}
+cleared_texts_up() { [ "$(text_whites)" -gt 100 ]; }
