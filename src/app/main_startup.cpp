@@ -1,4 +1,5 @@
-// main_startup.cpp: from the banner to the first level: video mode, speed test, sound, data and lights.
+// main_startup.cpp: from the banner to the first level: video mode, speed test, sound, data, the pad and
+// lights.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
@@ -23,6 +24,7 @@
 #include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
+#include "game/gamepad.h"
 #include "game/mouse_grab.h"
 #include "present/font_ogl.h"
 #include "present/gl_error.h"
@@ -355,6 +357,8 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
   make_text_lines();
 
   load_data(options);
+  // A playback takes its moves from the recording, never from a pad.
+  if (!plays_back(options)) Gamepad::open_first(std::cout);
   Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
   light();
   begin_run(options, demo, first_level);
