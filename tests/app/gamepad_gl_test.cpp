@@ -26,7 +26,7 @@ using drennik::Playclock;
 using shelltest::pad_axis;
 using shelltest::pad_button;
 
-constexpr Uint32 first_tick_ms = 1000;
+constexpr Uint32 first_pass_ms = 1000;
 constexpr Uint32 frame_ms = 16;
 
 // The loop on a clock of play driven pass by pass, as a recorded run drives it: every tick is known.
@@ -36,11 +36,13 @@ class Pad : public shelltest::Loop {
     Loop::SetUp();
     fresh_loop();
   }
-  // A new loop whose first pass, with nothing pushed, brings its start-up's tick.
+  // A new loop whose first pass, with nothing pushed, brings its start-up's tick. The driven clock
+  // goes on from the real one, which the loop read as it was made.
   void fresh_loop() {
     loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
-    clock = 0;
-    ASSERT_TRUE(passes(1, first_tick_ms));
+    clock = Playclock::now();
+    ASSERT_TRUE(passes(1, first_pass_ms));
+    first_tick = clock;
   }
   // count passes, each ms after the last on the clock of play.
   bool passes(int count, Uint32 ms = frame_ms) {
@@ -55,6 +57,8 @@ class Pad : public shelltest::Loop {
   C3_tpl<float> view() const { return loop->game()->get_player()->get_rot(); }
 
   Uint32 clock = 0;
+  // The first pass's tick: the clock of play from 0 to its frame.
+  Uint32 first_tick = 0;
 };
 
 void expect_same(C3_tpl<float> got, C3_tpl<float> want, const char* what) {
@@ -86,7 +90,7 @@ TEST_F(Pad, TheLeftStickFliesAsTheMovementKeysDo) {
     pad_axis(1, c.y);
     ASSERT_TRUE(passes(frames));
     Game keyed(nullptr, drennik::DIFFI_NORMAL);
-    keyed.tick(first_tick_ms);
+    keyed.tick(first_tick);
     for (int i = 0; i < frames; ++i) {
       keyed.handle_state(Game::held_bit(c.key));
       keyed.tick(frame_ms);

@@ -24,12 +24,8 @@ end_yaw() { sed -n 's/^end .* view [^ ]* \([^ ]*\) .*/\1/p' "$1"; }
 LD_PRELOAD=$shim start_game flown drennik -noaudio -dir "$src/data/" -record run.demo || exit 1
 [ "$(grep -c '^Gamepad' "$run_dir/out")" -eq 1 ] && grep -qxF 'Gamepad: drennik test pad' "$run_dir/out" ||
   fail "flown: start-up said [$(grep '^Gamepad' "$run_dir/out")]"
-# A short flight ahead, turning right: longer, and the level may end, where Escape only goes on.
-pad a 1 -32768
-pad a 3 20000
-sleep 0.3
-pad a 1 0
-pad a 3 0
+# A flight of three passes ahead, turning right: longer, and the level may end, where Escape only goes on.
+printf 'a 1 -32768\na 3 20000\np\np\np\na 1 0\na 3 0\n' >>"$DRENNIK_PAD_EVENTS"
 pad b 7
 wait_for paused_shown || fail "flown: the pause button did not pause"
 pad b 7
@@ -59,10 +55,9 @@ done
 # ---- a pad of two sticks and no triggers turns with its third axis ---------------------------------------
 : >"$DRENNIK_PAD_EVENTS"
 DRENNIK_PAD_AXES=4 LD_PRELOAD=$shim start_game four_axes drennik -noaudio -dir "$src/data/" -record run.demo || exit 1
-pad a 2 32767
-sleep 0.3
-pad a 2 0
-sleep 0.2
+# Paused once the lines before are taken; Escape ends a paused game.
+printf 'a 2 32767\np\np\np\na 2 0\nb 7\n' >>"$DRENNIK_PAD_EVENTS"
+wait_for paused_shown || fail "four axes: the pause button did not pause"
 quit
 yaw=$(end_yaw "$run_dir/run.demo")
 [ -n "$yaw" ] && [ "$yaw" != 0x0p+0 ] || fail "four axes: the view did not turn [$yaw]"

@@ -1,7 +1,8 @@
 /* fake_pad.c: preloaded into a game, a gamepad where there is none: SDL finds one pad, named
  * $DRENNIK_PAD_NAME ("drennik test pad" when unset), of $DRENNIK_PAD_AXES axes (6 when unset), and its
  * events are the lines appended to the file $DRENNIK_PAD_EVENTS: "a AXIS VALUE" an axis moved,
- * "b BUTTON" a button pressed and let go. They come out of SDL_PollEvent before SDL's own. */
+ * "b BUTTON" a button pressed and let go, "p" a pass of the game's loop (the lines after it wait until
+ * SDL_PollEvent has once had nothing to give). They come out of SDL_PollEvent before SDL's own. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -17,6 +18,8 @@ static size_t text_size;
 /* A button's release, due after its press. */
 static SDL_Event release;
 static int release_due;
+/* A pass line was read: the next lines wait for the queue to be found empty. */
+static int holding;
 
 static void read_lines(void) {
   if (events_file == -2) {
@@ -50,6 +53,8 @@ static int line_event(SDL_Event* event) {
     release.jbutton.state = SDL_RELEASED;
     release_due = 1;
     made = 1;
+  } else if (strcmp(text, "p") == 0) {
+    holding = 1;
   }
   const size_t used = (size_t)(end + 1 - text);
   memmove(text, end + 1, text_size - used);
@@ -60,13 +65,13 @@ static int line_event(SDL_Event* event) {
 /* The pad's next event into event; with event null only whether one waits. */
 static int pad_event(SDL_Event* event) {
   read_lines();
-  if (!event) return release_due || memchr(text, '\n', text_size) != NULL;
+  if (!event) return release_due || (!holding && memchr(text, '\n', text_size) != NULL);
   if (release_due) {
     *event = release;
     release_due = 0;
     return 1;
   }
-  while (memchr(text, '\n', text_size))
+  while (!holding && memchr(text, '\n', text_size))
     if (line_event(event)) return 1;
   return 0;
 }
@@ -75,7 +80,9 @@ int SDL_PollEvent(SDL_Event* event) {
   static int (*real)(SDL_Event*);
   if (!real) real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
   if (pad_event(event)) return 1;
-  return real ? real(event) : 0;
+  const int got = real ? real(event) : 0;
+  if (!got) holding = 0;
+  return got;
 }
 
 int SDL_NumJoysticks(void) { return 1; }

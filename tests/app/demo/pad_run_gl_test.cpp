@@ -68,7 +68,7 @@ class PadRun : public shelltest::Loop {
     end = drennik::state_line(replay->game());
     return status;
   }
-  Uint32 clock = 500;
+  Uint32 clock = 0;
 };
 
 TEST_F(PadRun, APadsRunPlaysBackTheSame) {
@@ -77,6 +77,8 @@ TEST_F(PadRun, APadsRunPlaysBackTheSame) {
   std::string why;
   ASSERT_TRUE(recorder.record(path, seed, 1, why)) << why;
   std::unique_ptr<Mainloop> run = seeded_loop(recorder);
+  // The driven clock goes on from the real one, which the loop read as it was made.
+  clock = Playclock::now();
   const C3_tpl<float> start = run->game()->get_player()->get_pos();
   ASSERT_TRUE(passes(*run, 2));
   // Ahead and a little right, turning right and up; a pause in the middle; the turning let go.
