@@ -218,8 +218,8 @@ bool Mainloop::update() {
   ended_.reset();
   fresh_ = !game_;
   if (fresh_) {
-    // The pass after a lost level only starts the first one again; its frame shows nothing.
-    game_ = first_game();
+    // The pass after a lost level only starts it again (or the first one); its frame shows nothing.
+    game_ = own_ ? first_game() : std::make_unique<Game>(restart_level_, DIFFI_NORMAL);
     forget_level();
     Audio::tick();
     return true;
@@ -257,6 +257,8 @@ bool Mainloop::update() {
     case STATE_QUIT:
       return false;
     default:
+      // A lost level is played again from its start; the rules as first built begin the game anew.
+      restart_level_ = Config::classic_rules() ? 1 : game_->get_level();
       ended_ = std::move(game_);
       break;
   }

@@ -79,6 +79,8 @@ class Mainloop {
   std::unique_ptr<Game> ended_;
   // The game was made in this pass's update (after a lost level): the frame shows nothing.
   bool fresh_ = false;
+  // The level a lost one is followed by.
+  int restart_level_ = 1;
   Demorun* demo_ = nullptr;
   Uint32 last_tick_ = 0;
   unsigned unhandled_keys_ = 0;

@@ -63,7 +63,8 @@ void make_text_lines() {
   Help::mouselock_off();
   Help::fin();
   Help::end();
-  Help::gameover();
+  Help::gameover(LOSS_TIME);
+  Help::gameover(LOSS_HEALTH);
   Help::paused();
   // The levels played in order and the sandbox after them.
   for (int level = 1; level <= Levels::count + 1; ++level) Leveltitle::draw(level);

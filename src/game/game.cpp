@@ -93,14 +93,17 @@ void Game::cap() {
     enddelay.reset();
   }
   // Losing overrides leaving in the same call; each rule schedules its own jingle.
+  // Health checked last: a bump in the tick the time ran out is what the screen names.
   if (time.over()) {
     Audio::schedule_play(jingle_delay_ms, SAMPLE_FAILED, CHANNEL_RESERVED, 0);
     state = STATE_LOST;
+    loss = LOSS_TIME;
     enddelay.reset();
   }
   if (energy.empty()) {
     Audio::schedule_play(jingle_delay_ms, SAMPLE_FAILED, CHANNEL_RESERVED, 0);
     state = STATE_LOST;
+    loss = LOSS_HEALTH;
     enddelay.reset();
   }
 }
@@ -183,7 +186,7 @@ void Game::draw_scene(bool walked) {
       Help::fin();
     }
   }
-  if (state == STATE_LOST && enddelay.over()) Help::gameover();
+  if (state == STATE_LOST && enddelay.over()) Help::gameover(loss);
   if (!startmessage.over() && level == 1) {
     if (ismouselocked()) {
       Help::mouselock_off();

@@ -11,6 +11,7 @@
 #include "game/timeleft.h"
 #include "game/wallcontact.h"
 #include "math/c3_tpl.h"
+#include "present/help.h"
 #include "present/particles.h"
 #include "world/map.h"
 #include "world/own_level.h"
@@ -90,6 +91,8 @@ class Game : public Container {
   const Ownlevel* get_own() const { return own; }
   // Whether the editor's keys and clicks reshape this level: in the editor, unless it is played.
   bool edits() const { return editing; }
+  // What ran out, once the level is lost.
+  E_Loss get_loss() const { return loss; }
 
   Entity* get_player() const { return player; }
   Map& get_map() { return map; }
@@ -117,6 +120,7 @@ class Game : public Container {
   Interval rhythm;
   Timeleft startmessage;
   int state = STATE_PLAYING;
+  E_Loss loss = LOSS_TIME;
   bool highlight = true;
   const Ownlevel* own = nullptr;
   bool editing = false;

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <iterator>
 
 #include "base/config.h"
@@ -41,6 +42,12 @@ const char* const controls_text[] = {
     "'v' to toggle audio.",
     "F1 or 'h' for this help.",
 };
+
+// Says what ran out between the two lines the game has always shown.
+std::array<const char*, 3> gameover_text(E_Loss why) {
+  return {"        Game over       ", why == LOSS_TIME ? "Out of time." : "Out of health.",
+          "Click to continue"};
+}
 
 void white() { glColor3ub(250, 250, 250); }
 void yellow() { glColor3f(1, 1, 0); }
@@ -131,15 +138,15 @@ void Help::end() {
   centred(cx(), cy() - 50, "Click to exit.");
 }
 
-void Help::gameover() {
-  static GLuint lists[2] = {0, 0};
+void Help::gameover(E_Loss why) {
+  static GLuint lists[2][2] = {{0, 0}, {0, 0}};
   // The list holds the text; the centre is the window's as it is now, after any resize.
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
-  recorded(lists, [] {
-    static const char* const text[] = {"        Game over       ", "Click to continue"};
+  recorded(lists[why], [why] {
+    const std::array<const char*, 3> text = gameover_text(why);
     white();
-    Font_ogl::write_lines(text, std::size(text), line_pitch, FONT_CENTER);
+    Font_ogl::write_lines(text.data(), text.size(), line_pitch, FONT_CENTER);
   });
   glPopMatrix();
 }

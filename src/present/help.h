@@ -6,6 +6,9 @@
 
 namespace drennik {
 
+// What ran out when a level was lost; the game-over screen says which.
+enum E_Loss { LOSS_TIME, LOSS_HEALTH };
+
 // Each one only draws, in the 2D overlay, in the plain font; its caller decides when.
 struct Help {
   // Both help blocks, bottom left and bottom right; they follow the window size.
@@ -18,8 +21,9 @@ struct Help {
   static void mouselock_off();
   static void fin();
   static void end();
-  // Its text kept in a list from its first call; centred on the window as it is at each call.
-  static void gameover();
+  // "Game over", what ran out, "Click to continue": each text kept in a list from its first call,
+  // centred on the window as it is at each call.
+  static void gameover(E_Loss why);
   static void title();
   static void paused();
 };

@@ -335,21 +335,34 @@ TEST_F(Loop, NextLevelAndNewGame) {
   EXPECT_EQ(loop->game()->get_elapsed(), 0u);
 }
 
-// A lost level, once acknowledged, is dropped: one cleared frame with no game, then level 1 again.
+// A lost level, once acknowledged, is dropped: one cleared frame with no game, then the same level
+// again from its start; under the rules as first built, level 1.
 TEST_F(Loop, ALostLevelStartsOverAfterOneEmptyFrame) {
-  press(SDLK_l);
-  ASSERT_TRUE(pass());
-  ASSERT_EQ(loop->game()->get_level(), 2);
-  loop->game()->tick(Tweak::timeleft_i() + 1);
-  ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
-  loop->game()->tick(Tweak::fin_i() + 1);
-  press(SDLK_SPACE);
-  ASSERT_TRUE(pass());
-  EXPECT_EQ(loop->game(), nullptr);
-  ASSERT_TRUE(pass());
-  ASSERT_NE(loop->game(), nullptr);
-  EXPECT_EQ(loop->game()->get_level(), 1);
-  EXPECT_EQ(loop->game()->get_elapsed(), 0u) << "the frame that made it did not tick it";
+  struct Case {
+    bool classic;
+    int level_after;
+  };
+  for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+    drennik::Config::set_classic_rules(c.classic);
+    loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
+    press(SDLK_l);
+    ASSERT_TRUE(pass());
+    ASSERT_EQ(loop->game()->get_level(), 2);
+    loop->game()->tick(Tweak::timeleft_i() + 1);
+    ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
+    loop->game()->tick(Tweak::fin_i() + 1);
+    press(SDLK_SPACE);
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(loop->game(), nullptr);
+    ASSERT_TRUE(pass());
+    ASSERT_NE(loop->game(), nullptr);
+    EXPECT_EQ(loop->game()->get_level(), c.level_after) << (c.classic ? "classic" : "new rules");
+    EXPECT_EQ(loop->game()->get_state(), drennik::STATE_PLAYING);
+    EXPECT_EQ(loop->game()->get_elapsed(), 0u) << "the frame that made it did not tick it";
+    EXPECT_EQ(loop->game()->get_time().percent(), 100);
+    EXPECT_EQ(loop->game()->get_energy().percent(), 100);
+  }
+  drennik::Config::set_classic_rules(false);
 }
 
 // Every level shows its number and name for its first 3 s of play, while it is being played only.

@@ -178,7 +178,8 @@ TEST(TextLines, AreMadeAtStartUpUnseen) {
   drennik::Help::mouselock_off();
   drennik::Help::fin();
   drennik::Help::end();
-  drennik::Help::gameover();
+  drennik::Help::gameover(drennik::LOSS_TIME);
+  drennik::Help::gameover(drennik::LOSS_HEALTH);
   drennik::Help::paused();
   for (int level = 1; level <= 7; ++level) drennik::Leveltitle::draw(level);
   drennik::ortho2d_off();

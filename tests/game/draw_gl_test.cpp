@@ -8,8 +8,10 @@
 
 #include "game/game.h"
 #include "game/mouse_grab.h"
+#include "present/font_data.h"
 #include "support/game_level.h"
 #include "support/gl_fixture.h"
+#include "support/text_frame.h"
 
 namespace drennik {
 namespace {
@@ -185,6 +187,54 @@ TEST(GameDraw, EndMessagesWaitForTheDelay) {
     game->tick(1);
     frame(*game);
     EXPECT_GT(count(white, c.top, c.bottom), 30) << "level " << c.level;
+  }
+}
+
+// Whether the frame shows text centred on (cx, y) in white and nothing else white in its rows: every
+// lit cell of its glyphs white, whatever lies around them.
+std::string written(const std::string& text, int y) {
+  const Font_data font;
+  const int n = static_cast<int>(text.size());
+  const int left = testgl::width / 2 - n * 3, top = y - 7;
+  const textframe::Frame f = textframe::grab(left, top, n * 6, 14);
+  int missing = 0;
+  for (int py = 0; py < 14; ++py)
+    for (int px = 0; px < n * 6; ++px) {
+      const unsigned char ch = static_cast<unsigned char>(text[static_cast<size_t>(px / 6)]);
+      if (font.get_field(ch, px % 6, py) == '.' && !(f.at(left + px, top + py) == white)) ++missing;
+    }
+  const int others = count(white, top, top + 13) - (textframe::lit_cells(text) - missing);
+  if (missing == 0 && others == 0) return "";
+  return std::to_string(missing) + " of its pixels not white, " + std::to_string(others) +
+         " white ones beside";
+}
+
+// The game-over screen of a real level names the gauge that ran out, on the line under "Game over";
+// when both run out in one tick, it was the bump that ended it.
+TEST(GameDraw, GameOverSaysWhetherTimeOrHealthRanOut) {
+  unlockmouse();
+  struct Case {
+    const char* name;
+    int bumps;         // wall contacts of 2 points each, charged before the tick
+    unsigned tick;     // then one tick of this many milliseconds
+    const char* said;  // the line under "Game over"
+  };
+  const Case cases[] = {
+      {"time", 0, 90000, "Out of time."},
+      {"health", 50, 1, "Out of health."},
+      {"both in one tick", 50, 90000, "Out of health."},
+  };
+  for (const Case& c : cases) {
+    auto game = game_at(2);
+    for (int i = 0; i < c.bumps; ++i) game->action(ACTION_COLLISION);
+    game->tick(c.tick);
+    ASSERT_EQ(game->get_state(), STATE_LOST) << c.name;
+    game->tick(500);  // the end delay
+    frame(*game);
+    const int cy = testgl::height / 2;
+    EXPECT_EQ(written("        Game over       ", cy), "") << c.name;
+    EXPECT_EQ(written(c.said, cy + 14), "") << c.name;
+    EXPECT_EQ(written("Click to continue", cy + 28), "") << c.name;
   }
 }
 

@@ -92,26 +92,34 @@ C3_tpl<int> current_colour() {
           static_cast<int>(c[2] * 255 + 0.5f)};
 }
 
-// First in the file, so the first call builds the game-over list: the text stays centred on the window
-// as it is, after a resize too.
-TEST_F(HelpFrame, GameOverIsCentredOnTheWindowAsItIs) {
-  auto game_over = [](int cx, int cy) {
-    return std::vector<Line>{{"        Game over       ", cx, cy}, {"Click to continue", cx, cy + 14}};
-  };
-  const std::vector<Line> lines = game_over(320, 240);
-  Help::gameover();
-  EXPECT_EQ(shows(lines, true, white), "") << "first call";
-  EXPECT_EQ(current_colour(), white);
-  // "Game over" itself starts 8 cells into the centred line.
-  EXPECT_EQ(testgl::pixel_top(248 + 48 + 1, 233 + 2), white);
+// First in the file, so the first call builds each game-over list: it says what ran out, and the text
+// stays centred on the window as it is, after a resize too.
+TEST_F(HelpFrame, GameOverSaysWhatRanOutCentredOnTheWindowAsItIs) {
+  const struct {
+    E_Loss why;
+    const char* reason;
+  } cases[] = {{LOSS_TIME, "Out of time."}, {LOSS_HEALTH, "Out of health."}};
+  for (const auto& c : cases) {
+    auto game_over = [&](int cx, int cy) {
+      return std::vector<Line>{
+          {"        Game over       ", cx, cy}, {c.reason, cx, cy + 14}, {"Click to continue", cx, cy + 28}};
+    };
+    const std::vector<Line> lines = game_over(320, 240);
+    again();
+    Help::gameover(c.why);
+    EXPECT_EQ(shows(lines, true, white), "") << "first call, " << c.reason;
+    EXPECT_EQ(current_colour(), white);
+    // "Game over" itself starts 8 cells into the centred line.
+    EXPECT_EQ(testgl::pixel_top(248 + 48 + 1, 233 + 2), white);
 
-  resize(800, 600);
-  Help::gameover();
-  EXPECT_EQ(shows(game_over(400, 300), true, white), "") << "after a resize";
-  EXPECT_EQ(current_colour(), white);
-  resize(640, 480);
-  Help::gameover();
-  EXPECT_EQ(shows(lines, true, white), "") << "third call";
+    resize(800, 600);
+    Help::gameover(c.why);
+    EXPECT_EQ(shows(game_over(400, 300), true, white), "") << "after a resize, " << c.reason;
+    EXPECT_EQ(current_colour(), white);
+    resize(640, 480);
+    Help::gameover(c.why);
+    EXPECT_EQ(shows(lines, true, white), "") << "third call, " << c.reason;
+  }
 }
 
 // The two blocks as they must show: their own lines, 14 pixels apart, from 115 above the bottom.
