@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/best_times.h"
@@ -18,6 +19,7 @@
 #include "base/tweak.h"
 #include "game/game.h"
 #include "game/mouse_grab.h"
+#include "game/probe.h"
 #include "present/cleared_time.h"
 #include "present/gl_error.h"
 #include "present/help.h"
@@ -25,6 +27,7 @@
 #include "present/overlay.h"
 #include "present/screenshot.h"
 #include "world/levels.h"
+#include "world/own_level.h"
 
 namespace drennik {
 
@@ -169,6 +172,14 @@ void Mainloop::key(SDLKey symbol) {
     case SDLK_F10:
       if (Config::writes_files()) screenshot_due_ = true;
       break;
+    case SDLK_F5:
+      // The editor's alone: the game has no level in the making.
+      if (Tweak::editmode_i() == 1) {
+        play_edited();
+        break;
+      }
+      ++unhandled_keys_;
+      break;
     case SDLK_F11:
       if (!Config::writes_files()) break;
       Config::toggle_capture();
@@ -193,7 +204,35 @@ void Mainloop::key(SDLKey symbol) {
 }
 
 std::unique_ptr<Game> Mainloop::first_game() const {
+  if (edited_) return std::make_unique<Game>(*played_, DIFFI_NORMAL);
   return own_ ? std::make_unique<Game>(*own_, DIFFI_NORMAL) : std::make_unique<Game>(nullptr, DIFFI_NORMAL);
+}
+
+// The tree as it is, from where the level starts; a level the rules cannot play (one block, a start
+// in a wall) is said, and the editor goes on.
+void Mainloop::play_edited() {
+  if (!game_ || !game_->edits() || edited_) return;
+  std::ostringstream tree;
+  game_->get_map().get_root().save(tree);
+  const Level& level = Levels::at(game_->get_level());
+  auto played = std::make_unique<Ownlevel>();
+  std::string why;
+  if (!played->take(level.file, tree.str(), probe_margin, why, &level.start)) {
+    std::cerr << "drennik-edit: the level cannot be played: " << why << std::endl;
+    return;
+  }
+  played_ = std::move(played);
+  edited_ = std::move(game_);
+  game_ = first_game();
+  forget_level();
+}
+
+void Mainloop::back_to_editor() {
+  ended_ = std::move(game_);
+  game_ = std::move(edited_);
+  forget_level();
+  // The editor's clicks pick blocks: the pointer is the player's again.
+  if (ismouselocked()) unlockmouse();
 }
 
 void Mainloop::new_game() {
@@ -242,6 +281,11 @@ bool Mainloop::update() {
   }
   Audio::tick();
   if (game_->inprogress()) return true;
+  // However the editor's play ends, cleared, lost, skipped or left with Escape, the editor is back.
+  if (edited_) {
+    back_to_editor();
+    return true;
+  }
   // An ended level still shows this pass's frame; what follows it begins with the next pass.
   switch (game_->get_state()) {
     case STATE_ADVANCE: {

@@ -61,6 +61,10 @@ class Mainloop {
   void toggle_help();
   // The game a new start begins with: the first level, or the level of one's own the run plays.
   std::unique_ptr<Game> first_game() const;
+  // The editor's F5: the level it holds, as it is now, played by the rules until that play ends.
+  void play_edited();
+  // The play has ended: the editor has its level back as it left it.
+  void back_to_editor();
   void new_game();
   // A new level is current: its start and its time are still to come.
   void forget_level();
@@ -75,6 +79,9 @@ class Mainloop {
   std::unique_ptr<Game> game_;
   // The level of one's own this run plays (the first game's), or null for the game's levels.
   const Ownlevel* own_ = nullptr;
+  // While the editor's level is played: the editor's game, waiting, and the level as it was.
+  std::unique_ptr<Game> edited_;
+  std::unique_ptr<Ownlevel> played_;
   // A level that ended in this pass's update: this pass's frame still shows it.
   std::unique_ptr<Game> ended_;
   // The game was made in this pass's update (after a lost level): the frame shows nothing.

@@ -41,6 +41,10 @@ const char* const controls_text[] = {
     "'f' to toggle fullscreen.",
     "'v' to toggle audio.",
     "F1 or 'h' for this help.",
+#if DRENNIK_EDITMODE
+    // The editor's own: its level played as it is now, then the editor again.
+    "F5 to play the level as it is now.",
+#endif
 };
 
 // Says what ran out between the two lines the game has always shown.

@@ -96,7 +96,8 @@ bool Ownlevel::read(const std::string& file, float margin, std::string& why) {
   return true;
 }
 
-bool Ownlevel::take(const std::string& file, const std::string& bytes, float margin, std::string& why) {
+bool Ownlevel::take(const std::string& file, const std::string& bytes, float margin, std::string& why,
+                    const C3_tpl<float>* given) {
   path = file;
   where.clear();
   const std::size_t slash = file.find_last_of('/');
@@ -111,6 +112,8 @@ bool Ownlevel::take(const std::string& file, const std::string& bytes, float mar
     case Kind::LEVEL_FILE: {
       if (!Block::whole_file(bytes, why)) return false;
       tree = bytes;
+      own_start = given != nullptr;
+      if (own_start) start = *given;
       std::istringstream in(bytes);
       root.load(in);
       break;

@@ -29,8 +29,10 @@ struct Ownlevel {
   // regular file, no level (foreign), a damaged one, or one whose start is no place for a probe of
   // half-edge margin.
   bool read(const std::string& file, float margin, std::string& why);
-  // The same for a file's bytes that came another way (a recorded run, the browser's page).
-  bool take(const std::string& file, const std::string& bytes, float margin, std::string& why);
+  // The same for a file's bytes that came another way (a recorded run, the browser's page, the
+  // editor); a level file starts at given when there is one, as a source at its start line.
+  bool take(const std::string& file, const std::string& bytes, float margin, std::string& why,
+            const C3_tpl<float>* given = nullptr);
 };
 
 }  // namespace drennik
