@@ -5,8 +5,8 @@
 //     and the sparks as they brighten and fade);
 //   - each demo flown to its end and on for 3 s (the level cleared, the game finished);
 //   - the first level's time run out (the game over).
-// A frame passes when few of its pixels differ (the rasterisers differ at edges) and its sparks and
-// texts are as bright as the desktop's. Prints a line per frame; exits 1 on any failure.
+// A frame passes when few of its pixels differ (the rasterisers differ at edges), its sparks are as
+// bright as the desktop's and its texts as white. Prints a line per frame; exits 1 on any failure.
 //   node tests/e2e/web_same_picture.js URL GAME GRAB_SHIM DATA_DIR OUT_DIR DEMO...
 //   (NODE_PATH holds playwright-core; CHROMIUM the browser; OUT_DIR keeps the frames that failed)
 "use strict";
@@ -16,7 +16,7 @@ const os = require("os");
 const path = require("path");
 const { spawn, spawnSync } = require("child_process");
 const { chromium } = require("playwright-core");
-const { game_end } = require(path.join(__dirname, "..", "support", "page_end.js"));
+const { change_module, game_end } = require(path.join(__dirname, "..", "support", "page_game.js"));
 
 const [url, ...given] = process.argv.slice(2);
 const [game, shim, data_dir, out_dir] = given.slice(0, 4).map((p) => path.resolve(p));
@@ -30,6 +30,10 @@ const pixel_tolerance = 24;
 const most_differing = 0.02;
 // The lit pixels' brightness, page against desktop, within this fraction.
 const brightness_tolerance = 0.1;
+// White pixels (the texts) as many in the page as on the desktop, within this fraction or count: the
+// help's line for Escape is longer in the page.
+const white_tolerance = 0.1;
+const white_slack = 60;
 
 const tick_ms = 16;
 const frames_a_second = 1000 / tick_ms;
@@ -126,32 +130,24 @@ async function in_page(browser, run, file) {
   const lines = [];
   page.on("console", (message) => lines.push(message.text()));
   page.on("pageerror", (error) => lines.push("page error: " + error.message));
-  await page.addInitScript(({ text, wanted }) => {
-    let module;
-    Object.defineProperty(window, "Module", {
-      configurable: true,
-      get: () => module,
-      set: (value) => {
-        module = value;
-        const before = value.preRun || [];
-        value.preRun = [() => FS.writeFile("/run.demo", text)].concat(before);
-        const after = value.postMainLoop;
-        let frames = 0;
-        window.grabbed = {};
-        value.postMainLoop = () => {
-          if (after) after();
-          ++frames;
-          if (!wanted.includes(frames)) return;
-          const canvas = value.canvas;
-          const gl = canvas.getContext("webgl") || canvas.getContext("experimental-webgl");
-          const pixels = new Uint8Array(canvas.width * canvas.height * 4);
-          gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-          let binary = "";
-          for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-          window.grabbed[frames] = { width: canvas.width, height: canvas.height, data: btoa(binary) };
-        };
-      },
-    });
+  await change_module(page, (value, { text, wanted }) => {
+    const before = value.preRun || [];
+    value.preRun = [() => FS.writeFile("/run.demo", text)].concat(before);
+    const after = value.postMainLoop;
+    let frames = 0;
+    window.grabbed = {};
+    value.postMainLoop = () => {
+      if (after) after();
+      ++frames;
+      if (!wanted.includes(frames)) return;
+      const canvas = value.canvas;
+      const gl = canvas.getContext("webgl") || canvas.getContext("experimental-webgl");
+      const pixels = new Uint8Array(canvas.width * canvas.height * 4);
+      gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      let binary = "";
+      for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+      window.grabbed[frames] = { width: canvas.width, height: canvas.height, data: btoa(binary) };
+    };
   }, { text: run.text, wanted: Object.values(run.frames) });
   await page.goto(url + "?args=" + encodeURIComponent("-timedemo /run.demo"));
   const status = await game_end(page, limit_ms);
@@ -193,10 +189,10 @@ function on_desktop(run, file, dir) {
   });
 }
 
-// How far apart two frames are: the share of pixels differing, the largest difference, and the mean
-// brightest channel of the pixels lit in either.
+// How far apart two frames are: the share of pixels differing, the largest difference, the mean
+// brightest channel of the pixels lit in either, and the white pixels of each.
 function compare(page, desktop) {
-  let differing = 0, largest = 0, lit = 0, page_sum = 0, desktop_sum = 0;
+  let differing = 0, largest = 0, lit = 0, page_sum = 0, desktop_sum = 0, page_white = 0, desktop_white = 0;
   const pixels = page.width * page.height;
   for (let i = 0; i < pixels * 4; i += 4) {
     const a = page.data, b = desktop.data;
@@ -204,13 +200,16 @@ function compare(page, desktop) {
     if (difference > pixel_tolerance) ++differing;
     largest = Math.max(largest, difference);
     const pa = Math.max(a[i], a[i + 1], a[i + 2]), pb = Math.max(b[i], b[i + 1], b[i + 2]);
+    if (Math.min(a[i], a[i + 1], a[i + 2]) > 200) ++page_white;
+    if (Math.min(b[i], b[i + 1], b[i + 2]) > 200) ++desktop_white;
     if (pa >= 32 || pb >= 32) {
       ++lit;
       page_sum += pa;
       desktop_sum += pb;
     }
   }
-  return { share: differing / pixels, largest, lit, page_mean: lit ? page_sum / lit : 0, desktop_mean: lit ? desktop_sum / lit : 0 };
+  return { share: differing / pixels, largest, lit, page_mean: lit ? page_sum / lit : 0,
+           desktop_mean: lit ? desktop_sum / lit : 0, page_white, desktop_white };
 }
 
 // A failed frame kept as a picture: the page's on the left, the desktop's on the right.
@@ -271,9 +270,11 @@ function keep(page, desktop, name) {
       }
       const c = compare(a, b);
       const line = `${what}: ${(100 * c.share).toFixed(2)} % of pixels differ, by at most ${c.largest}; ` +
-                   `lit ${c.lit}, brightness ${c.page_mean.toFixed(1)} in the page, ${c.desktop_mean.toFixed(1)} on the desktop`;
+                   `lit ${c.lit}, brightness ${c.page_mean.toFixed(1)} in the page, ${c.desktop_mean.toFixed(1)} on the desktop; ` +
+                   `white ${c.page_white} and ${c.desktop_white}`;
       const bright = Math.abs(c.page_mean - c.desktop_mean) <= brightness_tolerance * c.desktop_mean;
-      const ok = c.share <= most_differing && bright && c.lit > 0;
+      const white = Math.abs(c.page_white - c.desktop_white) <= Math.max(white_slack, white_tolerance * c.desktop_white);
+      const ok = c.share <= most_differing && bright && white && c.lit > 0;
       if (ok) {
         console.log("ok   " + line);
       } else {

@@ -41,13 +41,22 @@ WEB_DEMO_SERIAL=1 node tests/e2e/web_demos.js "$game_url" demos/*.demo
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; fi; }
 run build/bench/drennik_frame build-web-bench/desktop_level3.bmp data/ >/dev/null
 convert build-web-bench/desktop_level3.bmp build-web-bench/desktop_level3.png
+declare -A mean
 for side in browser desktop; do
-  echo "$side level 3 after 20 s: mean brightness $(convert "build-web-bench/${side}_level3.png" -colorspace gray \
-    -format '%[fx:mean*255]' info:) of 255"
+  mean[$side]=$(convert "build-web-bench/${side}_level3.png" -colorspace gray -format '%[fx:mean*255]' info:)
+  echo "$side level 3 after 20 s: mean brightness ${mean[$side]} of 255"
 done
-echo "pixels differing by more than 3 %: $(compare -metric AE -fuzz 3% build-web-bench/browser_level3.png \
-  build-web-bench/desktop_level3.png null: 2>&1) of 480000"
+differing=$(compare -metric AE -fuzz 3% build-web-bench/browser_level3.png build-web-bench/desktop_level3.png null: 2>&1)
+echo "pixels differing by more than 3 %: $differing of 480000"
 convert build-web-bench/browser_level3.png build-web-bench/desktop_level3.png -bordercolor 'rgb(128,128,128)' \
   -border 2 +append build-web-bench/side_by_side.png
+# Figures of a black or empty picture measure nothing: the bench fails on one, or on a picture that
+# is not the desktop's.
+if ! awk -v b="${mean[browser]}" -v d="${mean[desktop]}" -v n="$differing" \
+  'BEGIN { exit !(d > 0.5 && b > 0.9 * d && b < 1.1 * d && n ~ /^[0-9]+$/ && n <= 4800) }'; then
+  echo "the browser's frame is not the desktop's (mean ${mean[browser]} against ${mean[desktop]}, $differing pixels" \
+    "differing): see build-web-bench/side_by_side.png" >&2
+  exit 1
+fi
 echo "side by side (browser left, desktop right): build-web-bench/side_by_side.png"
 echo "load: $(uptime)"
