@@ -6,7 +6,8 @@
 #   ./test.sh --soak [s]  plays the sanitizer build for s seconds (default 180) with random input
 #   ./test.sh --web       builds the browser's version into build-web/, serves it on a local port and plays
 #                         every shipped demo in headless Chromium to its recorded end, then drives the page
-#                         as a player would (mouse, pause, window size, full screen, F10, kept settings)
+#                         as a player would (mouse, pause, window size, full screen, F10, kept settings,
+#                         what the page says), and compares its frames with the desktop's of the same runs
 #   ./test.sh --web-bench the browser's figures (frames a second, -timedemo, its frame beside the desktop's)
 #   ./test.sh --compat    the whole suite again, the same build run on SDL 1.2 over SDL 2 (Debian's
 #                         libsdl1.2-compat, unpacked into build/sdl12-compat, not installed)

@@ -1,17 +1,64 @@
-// drennik-page.js: what the page does around the game: its command line from the address, the window's
-// size, the player's files kept in the browser, sound and the mouse on the first click, F10's picture.
+// drennik-page.js: what the page does around the game: its command line and level from the address, the
+// window's size, the player's files kept in the browser, sound and the mouse on the first click, F10's
+// picture, and what the page says when the game cannot start or has ended.
 "use strict";
 
 (function () {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
-  // ?args=-timedemo%20demos/level_easy1.demo runs the game with that command line.
-  const query = new URLSearchParams(window.location.search);
-  const args = query.has("args") ? query.get("args").split(" ").filter((a) => a.length > 0)
-                                 : ["-width", String(window.innerWidth), "-height", String(window.innerHeight)];
+  const notice = document.getElementById("notice");
   // Where the game keeps settings and best times ($HOME), kept in IndexedDB across reloads.
   const home = "/home/web_user";
+  // Options that write files: a link someone else made must not write into the player's storage.
+  const writing_options = { "-record": "it writes a recorded run", "-sensitivity": "it writes the settings" };
   let saving = false;
+  // What the game wrote on its error stream: the page shows it if the game ends.
+  const said = [];
+
+  // The page's own sentences and the game's last lines, readable over the canvas, with a way on.
+  function tell(lines, offer_play) {
+    notice.textContent = "";
+    for (const line of lines) {
+      const p = document.createElement("p");
+      p.textContent = line;
+      notice.appendChild(p);
+    }
+    if (offer_play) {
+      const play = document.createElement("button");
+      play.textContent = "Play again";
+      play.addEventListener("click", () => {
+        window.location.href = window.location.pathname;
+      });
+      notice.appendChild(play);
+    }
+    notice.style.display = "block";
+    status.style.display = "none";
+  }
+
+  // ?args=-timedemo%20demos/level_easy1.demo: a command line, without the options that write;
+  // #level=3: the level to start on. The window's size always comes last, so the canvas follows it.
+  function from_address() {
+    const query = new URLSearchParams(window.location.search);
+    const args = query.has("args") ? query.get("args").split(" ").filter((a) => a.length > 0) : [];
+    const refused = args.filter((a) => a in writing_options)
+                        .map((a) => `The page does not take ${a} from its address: ${writing_options[a]}, and a ` +
+                                    "link should not write into your saved files.");
+    const hash = new URLSearchParams(window.location.hash.slice(1));
+    return {
+      args: args.concat(["-width", String(window.innerWidth), "-height", String(window.innerHeight)]),
+      level: hash.has("level") ? hash.get("level") : null,
+      refused,
+    };
+  }
+
+  function webgl_works() {
+    try {
+      const probe = document.createElement("canvas");
+      return !!(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+    } catch (error) {
+      return false;
+    }
+  }
 
   function keep() {
     if (saving || typeof FS === "undefined") return;
@@ -29,6 +76,20 @@
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }, "image/png");
+  }
+
+  // The GL emulation's notices about itself at start-up: not the game's, and no error of the page.
+  const emulation_notice = /^(WARNING: using emscripten GL|WARNING: using emscripten GL immediate mode)/;
+
+  const address = from_address();
+  if (!webgl_works()) {
+    tell(["This browser cannot draw drennik: it gives the page no WebGL.",
+          "Turn on hardware acceleration in the browser's settings, or try another browser."], false);
+    return;
+  }
+  if (address.refused.length > 0) {
+    tell(address.refused, true);
+    return;
   }
 
   let picture_due = false;
@@ -54,19 +115,31 @@
       SDL.audioContext.resume();
   });
 
+  let ended = false;
   window.Module = {
     canvas: canvas,
-    arguments: args,
+    arguments: address.args,
+    // Read by the game's entry: the level the address asks for, checked there.
+    startLevel: address.level,
     // The game asks for the pointer on a click; the browser gives it only then.
     elementPointerLock: true,
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-    setStatus: (text) => { status.textContent = text; status.style.display = text ? "block" : "none"; },
+    printErr: (text) => {
+      if (emulation_notice.test(text)) return console.debug(text);
+      said.push(text);
+      console.warn(text);
+    },
+    // The loader's progress; once the game has ended its lines stay.
+    setStatus: (text) => {
+      if (ended) return;
+      status.textContent = text;
+      status.style.display = text ? "block" : "none";
+    },
     preRun: [() => {
       FS.mount(IDBFS, {}, home);
       addRunDependency("player-files");
       FS.syncfs(true, (error) => {
-        if (error) console.error("the player's files could not be read: " + error);
+        if (error) console.warn("the player's files could not be read: " + error);
         removeRunDependency("player-files");
       });
     }],
@@ -83,12 +156,21 @@
       picture_due = false;
       picture();
     },
-    // The run's status once the game ends (a demo's check among them); the page shows it.
+    // The run's status once the game ends (a demo's check among them): the page says how it ended,
+    // with the game's own lines when it refused to start, and offers another game.
     onGameEnd: (code) => {
       keep();
+      ended = true;
       window.drennikStatus = code;
-      status.textContent = "drennik ended (status " + code + "). Reload the page to play again.";
-      status.style.display = "block";
+      if (document.pointerLockElement) document.exitPointerLock();
+      const closing = code === 0 ? "drennik has ended. Thank you for playing."
+                                 : `drennik stopped (status ${code}).`;
+      tell(said.slice(-12).concat([closing]), true);
     },
   };
+
+  const game = document.createElement("script");
+  game.src = "drennik.js";
+  game.async = true;
+  document.body.appendChild(game);
 })();

@@ -2,14 +2,17 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/demo/demo_run.h"
+#include "app/level_choice.h"
 #include "app/main.h"
 #include "app/main_loop.h"
 #include "game/game.h"
 #include "present/help.h"
+#include "present/level_title.h"
 #include "present/particles.h"
 #include "web/gl_layer.h"
 
@@ -35,11 +38,34 @@ void pass(void*) {
   end(loop->end());
 }
 
-// The help's lines of keys, for the page (and its test pilot) to read as Module.controlsHelp.
+// The texts that name keys, for the page (and its test pilot) to read: the help's lines of keys as
+// Module.controlsHelp, the sandbox's note as Module.sandboxNote.
 void tell_page_the_keys() {
   std::string lines;
   for (const std::string& line : drennik::Help::controls_lines()) lines += line + "\n";
   EM_ASM({ Module.controlsHelp = UTF8ToString($0).split("\n").slice(0, -1); }, lines.c_str());
+  const std::string note = drennik::Leveltitle::note(0);
+  EM_ASM({ Module.sandboxNote = UTF8ToString($0); }, note.c_str());
+}
+
+// The level the page's address asks for (#level=3), as Module.startLevel; true when it asks for none
+// or for one the game has, false with the reason said.
+bool level_from_page(drennik::Options& options) {
+  // A level's number is a few digits: a longer text is refused whole or cut, either way refused.
+  char text[64] = {};
+  const int asked = EM_ASM_INT(
+      {
+        // Loosely equal to null: not given at all.
+        if (Module.startLevel == null) return 0;
+        stringToUTF8(String(Module.startLevel), $0, $1);
+        return 1;
+      },
+      text, sizeof text);
+  if (asked == 0) return true;
+  std::string why;
+  if (drennik::choose_level(text, options.level, why)) return true;
+  std::cerr << why << std::endl;
+  return false;
 }
 
 }  // namespace
@@ -52,6 +78,7 @@ int main(int argc, char** argv) {
   tell_page_the_keys();
   static drennik::Options options;
   int status = drennik::prepare(argc, argv, options);
+  if (status < 0 && !level_from_page(options)) status = 1;
   if (status < 0) {
     demo = new drennik::Demorun();
     int first_level = 1;

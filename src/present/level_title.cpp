@@ -26,7 +26,12 @@ std::string Leveltitle::text(int level) {
 
 std::string Leveltitle::note(int level) {
   if (Levels::played(level)) return "";
+    // In a page Escape pauses and lets the mouse go: a page has no window for it to close.
+#ifdef __EMSCRIPTEN__
+  return "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape pauses.";
+#else
   return "All six levels are behind you: nothing to win here. 'n' starts again at level 1, Escape quits.";
+#endif
 }
 
 std::string Leveltitle::own(const std::string& name) {

@@ -13,8 +13,9 @@ struct Pair {
   int scancode;  // the browser's is scancode | scancoded
 };
 
-// SDL 1.2's numbers from 256 on, beside the scancodes the browser's SDL gives those keys.
+// SDL 1.2's numbers from 256 on and Pause's, beside the scancodes the browser's SDL gives those keys.
 constexpr Pair pairs[] = {
+    {19, 72},   // pause
     {256, 98},  // keypad 0
     {257, 89},  {258, 90},  {259, 91},  {260, 92}, {261, 93}, {262, 94},
     {263, 95},  {264, 96},  {265, 97},  // keypad 1 to 9
@@ -51,10 +52,6 @@ constexpr Pair pairs[] = {
     {319, 101},  // menu (the browser's application key)
 };
 
-// Keys with characters, and the few the browser gives SDL 1.2's own numbers (print screen, 316),
-// are numbered alike below 1024; of SDL 1.2's numbers from 256 on only those in the table exist.
-constexpr int first_named = 256;
-
 }  // namespace
 
 int desktop_key(int browser) {
@@ -66,11 +63,11 @@ int desktop_key(int browser) {
   return browser;
 }
 
+// Keys with characters, and the few the browser gives SDL 1.2's own numbers (print screen, 316),
+// are numbered alike below 1024; of SDL 1.2's numbers from 256 on only those in the table exist.
 int browser_key(int desktop) {
-  if (desktop >= first_named) {
-    for (const Pair& pair : pairs)
-      if (pair.desktop == desktop) return pair.scancode | scancoded;
-  }
+  for (const Pair& pair : pairs)
+    if (pair.desktop == desktop) return pair.scancode | scancoded;
   return desktop;
 }
 

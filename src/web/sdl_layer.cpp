@@ -9,6 +9,9 @@
 
 namespace {
 
+// The browser's key code of Pause, which its SDL has no entry for.
+constexpr int dom_pause = 19;
+
 bool cursor_shown = true;
 bool audio_open = false;
 // An active event made here, waiting to be handed out before the browser's next event.
@@ -96,6 +99,10 @@ int web_SDL_PollEvent(SDL_Event* event) {
           continue;
       }
     }
+    // The browser's SDL passes the Pause key's DOM code on as it is (19, SDL 1.2's number), not as
+    // its own SDLK_PAUSE, which the game asks for.
+    if ((event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) && event->key.keysym.sym == dom_pause)
+      event->key.keysym.sym = SDLK_PAUSE;
     // Escape lets the mouse go and pauses; the game never sees it end the run in a page.
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) {
       active(event, 0, SDL_APPACTIVE);

@@ -8,7 +8,7 @@
 const fs = require("fs");
 const path = require("path");
 const { chromium } = require("playwright-core");
-const { game_end } = require(path.join(__dirname, "..", "support", "page_end.js"));
+const { game_end } = require(path.join(__dirname, "..", "support", "page_game.js"));
 
 const [url, ...demos] = process.argv.slice(2);
 const chromium_path = process.env.CHROMIUM || "/usr/lib/chromium/chromium";

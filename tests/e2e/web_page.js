@@ -1,11 +1,14 @@
-// web_page.js: the page as a player meets it in headless Chromium: the game on load, the mouse, pause
-// on Escape and on losing the page, the window's size, full screen, F10's picture and kept settings.
+// web_page.js: the page as a player meets it in headless Chromium: the game on load with its texts in
+// white, a clean console, the mouse, pause on Escape, on the Pause key and on losing the page, the
+// window's size, full screen, F10's picture, kept settings, and what the page says to an address it
+// refuses, to a browser without WebGL and at the game's end.
 //   node tests/e2e/web_page.js URL   (NODE_PATH holds playwright-core; CHROMIUM the browser)
 "use strict";
 
 const path = require("path");
 const { chromium } = require("playwright-core");
 const { read_png, count } = require(path.join(__dirname, "..", "support", "png.js"));
+const { change_module } = require(path.join(__dirname, "..", "support", "page_game.js"));
 
 const url = process.argv[2];
 const chromium_path = process.env.CHROMIUM || "/usr/lib/chromium/chromium";
@@ -33,6 +36,28 @@ function gauges(image) {
 function paused_text(image) {
   return count(image, image.width / 2 - 120, 18, 240, 34, white) > 60;
 }
+
+// The level's title, white, twice the size, centred from 56 pixels down.
+function title_pixels(image) {
+  return count(image, 0, 56, image.width, 30, white);
+}
+
+// The opening help's two blocks of white lines, from 115 pixels above the bottom.
+function help_pixels(image) {
+  return count(image, 0, image.height - 116, image.width, 100, white);
+}
+
+// What the page says in its notice, and whether it reads as white on dark; null when it shows none.
+async function notice(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("notice");
+    if (!box || getComputedStyle(box).display === "none") return null;
+    const style = getComputedStyle(box);
+    return { text: box.innerText, color: style.color, background: style.backgroundColor,
+             play: !!box.querySelector("button") };
+  });
+}
+
 
 async function until(what, test, ms) {
   const end = Date.now() + ms;
@@ -62,14 +87,29 @@ async function settings_bytes(page) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
   const page = await context.newPage();
   const lines = [];
-  page.on("console", (message) => lines.push(message.text()));
+  const unclean = [];
+  page.on("console", (message) => {
+    lines.push(message.text());
+    if (message.type() === "error") unclean.push("console error: " + message.text());
+  });
   page.on("pageerror", (error) => lines.push("page error: " + error.message));
+  page.on("response", (response) => {
+    if (response.status() >= 400) unclean.push(`${response.status()} for ${response.url()}`);
+  });
   await page.goto(url);
 
   check("the game starts on load: the gauges are drawn", await until("gauges", async () => gauges(await frame(page)), 20000));
+  const opening = await frame(page);
+  check("the opening help is drawn in white", help_pixels(opening) > 1500, `${help_pixels(opening)} white pixels`);
+  check("the level's title is drawn in white", title_pixels(opening) > 400, `${title_pixels(opening)} white pixels`);
+  const level_one_title = title_pixels(opening);
+  check("a normal load leaves the console clean: no error line, nothing missing", unclean.length === 0, unclean.join(" | "));
   const keys = await page.evaluate(() => Module.controlsHelp || []);
   check("the help says what Escape does in a page", keys.includes("Escape to pause and free the mouse.") &&
         !keys.some((line) => /quit/i.test(line)), JSON.stringify(keys));
+  const sandbox = await page.evaluate(() => Module.sandboxNote || "");
+  check("the sandbox's note says what Escape does in a page", /Escape pauses\./.test(sandbox) && !/quit/i.test(sandbox),
+        sandbox);
   check("no game paused before anything happens", !paused_text(await frame(page)));
 
   await page.mouse.click(400, 300);
@@ -88,6 +128,11 @@ async function settings_bytes(page) {
 
   await page.mouse.click(400, 300);
   check("a click resumes", await until("resume", async () => !paused_text(await frame(page)), 3000));
+
+  await page.keyboard.press("Pause");
+  check("the Pause key pauses the game", await until("pause", async () => paused_text(await frame(page)), 3000));
+  await page.keyboard.press("Pause");
+  check("the Pause key again goes on", await until("resume", async () => !paused_text(await frame(page)), 3000));
 
   // 'r' turns the mouse round and keeps the setting; it is there again after a reload.
   await page.waitForTimeout(1500);
@@ -151,10 +196,14 @@ async function settings_bytes(page) {
   // the browser's SDL says 1106), so that it plays on the desktop.
   const recorder = await context.newPage();
   recorder.on("pageerror", (error) => lines.push("page error: " + error.message));
-  await recorder.goto(url + "?args=" + encodeURIComponent("-record /keys.demo"));
+  // Given by the test: the address may not write.
+  await change_module(recorder, (value, args) => {
+    value.arguments = args.concat(value.arguments);
+  }, ["-record", "/keys.demo"]);
+  await recorder.goto(url);
   await until("gauges", async () => gauges(await frame(recorder)), 20000);
   await recorder.mouse.click(400, 300);
-  for (const key of ["ArrowUp", "ArrowLeft", "F1", "a", "Space"]) {
+  for (const key of ["ArrowUp", "ArrowLeft", "F1", "a", "Space", "Pause", "Pause"]) {
     await recorder.keyboard.down(key);
     await recorder.waitForTimeout(100);
     await recorder.keyboard.up(key);
@@ -170,12 +219,93 @@ async function settings_bytes(page) {
   });
   const pressed = run.split("\n").filter((line) => line.startsWith("K ")).map((line) => Number(line.split(" ")[1]));
   check("a run recorded in the page keeps the desktop's key numbers",
-        JSON.stringify(pressed) === JSON.stringify([273, 276, 282, 97, 32]), JSON.stringify(pressed));
+        JSON.stringify(pressed) === JSON.stringify([273, 276, 282, 97, 32, 19, 19]), JSON.stringify(pressed));
   await recorder.close();
+
+  // A level from the address, as a player shares a link to it; a bad one refused with its reason.
+  const third = await context.newPage();
+  await third.goto(url + "#level=3");
+  check("#level=3 starts the game", await until("gauges", async () => gauges(await frame(third)), 20000));
+  const third_title = title_pixels(await frame(third));
+  check("#level=3 starts on another level than the first (another title)", third_title > 400 && third_title !== level_one_title,
+        `${third_title} white pixels in the title against ${level_one_title}`);
+  check("#level=3 shows no notice", (await notice(third)) === null);
+  await third.close();
+
+  // Addresses the page refuses, each saying why in the page, readable, with a way to play.
+  const refusals = [
+    ["?args=" + encodeURIComponent("-width 99999"), ["Size out of range for -width 99999", "Usage:"]],
+    ["?args=" + encodeURIComponent("-help"), ["Usage:", "-playdemo file"]],
+    ["?args=" + encodeURIComponent("-playdemo demos/none.demo"), ["none.demo"]],
+    ["?args=" + encodeURIComponent("-nonsense"), ["Unrecognized argument -nonsense", "Usage:"]],
+    ["?args=" + encodeURIComponent("-record /kept.demo"), ["The page does not take -record from its address"]],
+    ["?args=" + encodeURIComponent("-sensitivity 50"), ["The page does not take -sensitivity from its address"]],
+    ["#level=9", ["No such level: 9. The levels are 1 to 6, as in #level=3."]],
+    ["#level=first", ["No such level: \"first\". A level is a number from 1 to 6, as in #level=3."]],
+  ];
+  for (const [address, wanted] of refusals) {
+    const refused = await context.newPage();
+    const errors = [];
+    refused.on("pageerror", (error) => errors.push(error.message));
+    await refused.goto(url + address);
+    await until("notice", async () => (await notice(refused)) !== null, 20000);
+    const said = await notice(refused);
+    check(`${decodeURIComponent(address)}: the page says why`, said !== null && wanted.every((w) => said.text.includes(w)),
+          said && said.text);
+    check(`${decodeURIComponent(address)}: readable, white on dark, with a way to play`,
+          said !== null && said.color === "rgb(255, 255, 255)" && /rgba?\(0, 0, 0/.test(said.background) && said.play,
+          said && `${said.color} on ${said.background}`);
+    check(`${decodeURIComponent(address)}: no script error`, errors.length === 0, errors.join(" | "));
+    if (address.includes("record")) {
+      const written = await refused.evaluate(() => typeof FS !== "undefined");
+      check("-record from the address: the game never starts, so nothing is written", !written);
+    }
+    await refused.close();
+  }
+
+  // The window's size wins over the address's.
+  const sized = await context.newPage();
+  await sized.setViewportSize({ width: 900, height: 640 });
+  await sized.goto(url + "?args=" + encodeURIComponent("-width 0 -height 0"));
+  check("with -width 0 -height 0 the canvas follows the window",
+        await until("size", () => sized.evaluate(() => Module.canvas && Module.canvas.width === 900 &&
+                                                       Module.canvas.height === 640), 20000),
+        JSON.stringify(await sized.evaluate(() => Module.canvas && [Module.canvas.width, Module.canvas.height])));
+  await sized.close();
+
+  // The last level's run played to its end is the game's end: the page offers another game.
+  const last = await context.newPage();
+  await last.goto(url + "?args=" + encodeURIComponent("-timedemo demos/level_so.demo"));
+  await until("end", () => last.evaluate(() => window.drennikStatus !== undefined), 120000);
+  const closing = await notice(last);
+  check("at the game's end the page says so and offers playing again",
+        closing !== null && closing.text.includes("drennik has ended") && closing.play, closing && closing.text);
+  if (closing && closing.play) {
+    await last.click("#notice button");
+    check("'Play again' starts a new game", await until("gauges", async () => gauges(await frame(last)), 20000));
+  }
+  await last.close();
 
   const errors = lines.filter((line) => line.startsWith("page error") || line.startsWith("GL_ERROR"));
   check("no page or GL errors", errors.length === 0, errors.join(" | "));
   await browser.close();
+
+  // A browser that gives the page no WebGL: one plain sentence in the page, no script error.
+  const blind = await chromium.launch({ executablePath: chromium_path, args: ["--no-sandbox", "--disable-3d-apis"] });
+  const without = await blind.newPage();
+  const blind_errors = [];
+  without.on("pageerror", (error) => blind_errors.push(error.message));
+  without.on("console", (message) => {
+    if (message.type() === "error") blind_errors.push(message.text());
+  });
+  await without.goto(url);
+  await until("notice", async () => (await notice(without)) !== null, 10000);
+  const blind_notice = await notice(without);
+  check("without WebGL the page says it cannot draw the game and what to try",
+        blind_notice !== null && blind_notice.text.includes("This browser cannot draw drennik") &&
+        blind_notice.text.includes("hardware acceleration"), blind_notice && blind_notice.text);
+  check("without WebGL no script error", blind_errors.length === 0, blind_errors.join(" | "));
+  await blind.close();
   if (failures > 0) for (const line of lines.slice(-20)) console.log("  | " + line);
   console.log(failures === 0 ? "the page behaves" : `${failures} checks of the page failed`);
   process.exit(failures === 0 ? 0 : 1);

@@ -1,5 +1,26 @@
-// page_end.js: waits for the game in a page to end, for the page tests that play a run to its end.
+// page_game.js: what the page tests do with the game in a page: change its Module before the game's
+// script reads it, and wait for the game to end.
 "use strict";
+
+// Runs change(Module, arg) in the page as soon as the page's script has made its Module, before the
+// game's script starts (the test gives arguments or hooks there, not the address). change must not
+// use anything from the test's own scope: it runs in the page.
+async function change_module(page, change, arg) {
+  const trap = (apply, given) => {
+    let module;
+    Object.defineProperty(window, "Module", {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        // The game's script sets it again to the same object.
+        if (value === module) return;
+        module = value;
+        apply(value, given);
+      },
+    });
+  };
+  await page.addInitScript(`(${trap.toString()})(${change.toString()}, ${JSON.stringify(arg)});`);
+}
 
 // The status the game ended with (handed to the page's onGameEnd), or a line saying it did not end.
 async function game_end(page, limit_ms) {
@@ -11,4 +32,4 @@ async function game_end(page, limit_ms) {
   }
 }
 
-module.exports = { game_end };
+module.exports = { change_module, game_end };
