@@ -46,7 +46,8 @@ for side in browser desktop; do
   mean[$side]=$(convert "build-web-bench/${side}_level3.png" -colorspace gray -format '%[fx:mean*255]' info:)
   echo "$side level 3 after 20 s: mean brightness ${mean[$side]} of 255"
 done
-differing=$(compare -metric AE -fuzz 3% build-web-bench/browser_level3.png build-web-bench/desktop_level3.png null: 2>&1)
+# compare says by its status whether the pictures differ at all: the count is what is judged below.
+differing=$(compare -metric AE -fuzz 3% build-web-bench/browser_level3.png build-web-bench/desktop_level3.png null: 2>&1 || true)
 echo "pixels differing by more than 3 %: $differing of 480000"
 convert build-web-bench/browser_level3.png build-web-bench/desktop_level3.png -bordercolor 'rgb(128,128,128)' \
   -border 2 +append build-web-bench/side_by_side.png
