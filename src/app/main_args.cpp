@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "app/settings_file.h"
 #include "base/config.h"
+#include "base/descriptors.h"
 #include "base/tweak.h"
 #include "base/userfiles.h"
 #include "game/probe.h"
@@ -174,6 +175,10 @@ void farewell(int status) {
 }  // namespace drennik
 
 int SDL_main(int argc, char** argv) {
+  // Before anything opens a file: a closed standard error would otherwise become the display's
+  // connection, and every line said on it a corruption of that. Should /dev/null fail, there is
+  // nowhere to say so.
+  drennik::Descriptors::open_standard();
   drennik::Options options;
   const int early = drennik::prepare(argc, argv, options);
   if (early >= 0) return early;
