@@ -56,6 +56,16 @@ std::string owned_link_end(const std::string& path) {
   return end;
 }
 
+// mkstemp makes the file private: a file replaced keeps the permissions it had (a private one stays
+// private), a new one gets an ordinary file's.
+mode_t mode_for(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 Savefile::~Savefile() { abandon(); }
@@ -104,10 +114,7 @@ bool Savefile::open(const std::string& path, Links followed) {
     return false;
   }
   failed = false;
-  // mkstemp makes the file private; what we save is an ordinary file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) {
+  if (::fchmod(fd, mode_for(target)) != 0) {
     failed = true;
     reason = failure(errno);
   }

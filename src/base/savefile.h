@@ -1,5 +1,6 @@
 // savefile.h: a file written whole or not at all: a fresh file beside the target, checked writes,
-// flushed to disk, then renamed over the target; never over anything but a regular file.
+// flushed to disk, then renamed over the target with the target's permissions; never over anything
+// but a regular file.
 #pragma once
 
 #include <cstddef>

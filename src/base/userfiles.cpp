@@ -81,6 +81,12 @@ bool Userfiles::write(const std::string& path, const std::string& bytes, std::st
     why = "its folder cannot be made";
     return false;
   }
+  // A file the player made read-only is theirs to keep as it is; the game would only replace it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+    why = "it is read-only";
+    return false;
+  }
   return Savefile::replace(path, bytes, &why, Links::owned_followed);
 }
 

@@ -26,7 +26,9 @@ struct Userfiles {
   static bool make_parents(const std::string& path);
   // The whole of bytes as the player's file at path, its folders made first, written as saves are.
   // A link the player owns there to a file of theirs (a dotfile manager's) is followed and stays;
-  // anything else that is not a regular file is refused. False with why in a few words.
+  // anything else that is not a regular file is refused, and so is a file without its owner's write
+  // permission (made read-only by the player). A file replaced keeps its permissions. False with why
+  // in a few words.
   static bool write(const std::string& path, const std::string& bytes, std::string& why);
 };
 

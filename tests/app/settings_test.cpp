@@ -275,6 +275,34 @@ TEST_F(KeptSettings, AFolderThatCannotBeMadeCostsOneLineForTheWholeRun) {
             "drennik: cannot write " + path + " (its folder cannot be made), settings are not kept\n");
 }
 
+// The player's permissions stay: a private file is rewritten private, and one made read-only is left
+// as it is, with one line for the run.
+TEST_F(KeptSettings, ThePlayersPermissionsStay) {
+  struct Case {
+    std::filesystem::perms perms;
+    bool written;
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {{perms::owner_read | perms::owner_write, true},
+                        {perms::owner_read | perms::owner_write | perms::group_read, true},
+                        {perms::owner_read | perms::group_read | perms::others_read, false},
+                        {perms::owner_read, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.perms));
+    write("sound = off\n");
+    std::filesystem::permissions(path, c.perms);
+    std::ostringstream errors;
+    Settingsfile::start(0, errors);
+    Settingsfile::keep_mouse_reverse(true, errors);
+    Settingsfile::keep_sound(true, errors);
+    EXPECT_EQ(file(), c.written ? "sound = on\ninvert_mouse = on\n" : "sound = off\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & perms::all, c.perms);
+    EXPECT_EQ(errors.str(),
+              c.written ? "" : "drennik: cannot write " + path + " (it is read-only), settings are not kept\n");
+    std::filesystem::permissions(path, perms::owner_all);
+  }
+}
+
 TEST_F(KeptSettings, ARunPlayedBackWritesNothing) {
   write("sensitivity = 40\n");
   Config::set_writes_files(false);

@@ -53,6 +53,30 @@ TEST_F(SavefileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
   EXPECT_EQ(testdir::listing(dir), "run");
 }
 
+// A file replaced keeps its permissions, a private one private; a new one is an ordinary file's.
+TEST_F(SavefileTest, AReplacedFileKeepsItsPermissions) {
+  const mode_t mask = ::umask(022);
+  for (const mode_t mode : {0600, 0640, 0644, 0400, 0755}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(Savefile::replace(target, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(read_file(target), "new");
+  }
+  for (const mode_t made_mask : {022, 077}) {
+    SCOPED_TRACE(made_mask);
+    ::umask(made_mask);
+    const std::string fresh = dir + "/fresh" + std::to_string(made_mask);
+    ASSERT_TRUE(Savefile::replace(fresh, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~made_mask);
+  }
+  ::umask(mask);
+}
+
 TEST_F(SavefileTest, AMissingDirectoryFailsAtOpen) {
   Savefile file;
   EXPECT_FALSE(file.open(dir + "/no/such/run"));
