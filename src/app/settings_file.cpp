@@ -25,7 +25,15 @@ bool refused = false;
 // A line on errors already said why settings are not kept this run.
 bool told = false;
 
-bool switch_value(const std::string& text, bool& value) {
+// The words of the file as a person may write them: "On" and "ON" are "on".
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool switch_value(const std::string& written, bool& value) {
+  const std::string text = lower(written);
   if (text == "on" || text == "yes" || text == "true" || text == "1") {
     value = true;
     return true;
@@ -53,7 +61,8 @@ const Field fields[] = {
 };
 
 // The rules are named, not switched: "classic" or "standard".
-bool rules_value(const std::string& text, bool& classic) {
+bool rules_value(const std::string& written, bool& classic) {
+  const std::string text = lower(written);
   if (text != "classic" && text != "standard") return false;
   classic = text == "classic";
   return true;

@@ -19,13 +19,24 @@ std::string trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(spaces) - first + 1);
 }
 
+// What follows a value: its comment with the blanks before it ("  # mine"), to the line's end; "" for
+// none. line holds no end of line.
+std::string trailing_comment(const std::string& line, size_t equals) {
+  const size_t hash = line.find('#', equals);
+  if (hash == std::string::npos) return "";
+  const size_t from = line.find_last_not_of(spaces, hash - 1) + 1;
+  const size_t to = line.find_last_not_of(spaces);
+  return line.substr(from, to - from + 1);
+}
+
 }  // namespace
 
 bool Keyvalue::split(const std::string& line, std::string& key, std::string& value) {
   const size_t equals = line.find('=');
   if (equals == std::string::npos) return false;
   key = trim(line.substr(0, equals));
-  value = trim(line.substr(equals + 1));
+  // No value holds a '#': one after the value starts the line's comment.
+  value = trim(line.substr(equals + 1, line.find('#', equals) - equals - 1));
   return !key.empty() && !value.empty();
 }
 
@@ -92,7 +103,7 @@ std::string Keyvalue::rewrite(const std::string& bytes, const std::string& key, 
     const std::string line = bytes.substr(start, end - start);
     const size_t equals = line.find('=');
     if (!blank(line) && equals != std::string::npos && trim(line.substr(0, equals)) == key) {
-      text += key + " = " + value + "\n";
+      text += key + " = " + value + trailing_comment(line.substr(0, line.find('\n')), equals) + "\n";
       written = true;
     } else {
       text += line;

@@ -8,8 +8,9 @@
 namespace drennik {
 
 struct Keyvalue {
-  // Splits one line (its end of line already gone) into a trimmed key and value. False for a line
-  // that holds no "=", or nothing on one side of it.
+  // Splits one line (its end of line already gone) into a trimmed key and value; a '#' after the "="
+  // starts a comment that is no part of the value. False for a line that holds no "=", or nothing on
+  // one side of it.
   static bool split(const std::string& line, std::string& key, std::string& value);
   // True for a line with nothing to read: blank, or a comment starting with '#'.
   static bool blank(const std::string& line);
@@ -21,8 +22,9 @@ struct Keyvalue {
   // A line of the file name that the game cannot use, told on errors as
   // "drennik: name:number: line skipped: ..." and quoted short and printable (it may be binary).
   static void skipped(std::ostream& errors, const std::string& name, int number, const std::string& line);
-  // The file's bytes with every line of key (damaged or not) made "key = value", and every other
-  // line (comments, other keys, anything) as it was; a line is added at the end when none held key.
+  // The file's bytes with every line of key (damaged or not) made "key = value", its trailing comment
+  // kept, and every other line (comments, other keys, anything) as it was; a line is added at the end
+  // when none held key.
   static std::string rewrite(const std::string& bytes, const std::string& key, const std::string& value);
 };
 

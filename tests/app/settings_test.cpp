@@ -42,6 +42,9 @@ TEST(Settingsfile, LinesAsAPersonWritesThem) {
       {"sensitivity = 0.125", false, true, 0.125, ""},
       {"# a comment\n\n   \n# sound = off\n", false, true, 20, ""},
       {"sound = off\nsound = on\n", false, true, 20, ""},
+      // A value's case is the writer's, and a comment may follow it.
+      {"invert_mouse = ON\nsound = Off\n", true, false, 20, ""},
+      {"sound = off  # too loud at night\nsensitivity = 12.5#mine\n", false, false, 12.5, ""},
       // Each line that says nothing the game knows costs one line and leaves the rest read.
       {"volume = 11\nsound = off\n", false, false, 20, "drennik: settings:1: line skipped: volume = 11\n"},
       {"invert_mouse = maybe\nsensitivity =\n= on\nsound off\n", false, true, 20,
@@ -234,6 +237,8 @@ TEST_F(KeptSettings, AWriteChangesOnlyItsKeysLine) {
        "invert_mouse = on\n# invert_mouse = off\nsound = on"},
       {"  invert_mouse =maybe\r\nsensitivity = 3\n", "invert_mouse = on\nsensitivity = 3\n"},
       {"invert_mouse = off\ninvert_mouse = no\n", "invert_mouse = on\ninvert_mouse = on\n"},
+      {"invert_mouse = Off   # as on the old mouse\r\n", "invert_mouse = on   # as on the old mouse\n"},
+      {"invert_mouse = off #", "invert_mouse = on #\n"},
       {"", "invert_mouse = on\n"},
   };
   for (const Case& c : cases) {
@@ -297,8 +302,9 @@ TEST_F(KeptSettings, ThePlayersPermissionsStay) {
     Settingsfile::keep_sound(true, errors);
     EXPECT_EQ(file(), c.written ? "sound = on\ninvert_mouse = on\n" : "sound = off\n");
     EXPECT_EQ(std::filesystem::status(path).permissions() & perms::all, c.perms);
-    EXPECT_EQ(errors.str(),
-              c.written ? "" : "drennik: cannot write " + path + " (it is read-only), settings are not kept\n");
+    EXPECT_EQ(
+        errors.str(),
+        c.written ? "" : "drennik: cannot write " + path + " (it is read-only), settings are not kept\n");
     std::filesystem::permissions(path, perms::owner_all);
   }
 }
