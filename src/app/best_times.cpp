@@ -1,17 +1,13 @@
-// best_times.cpp: the times file read line by line, written plainly under a lock, and one clear weighed
-// against it.
+// best_times.cpp: the times file read line by line, a time written into it under a lock waited for a
+// few seconds at most, and one clear weighed against it.
 #include "app/best_times.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <map>
 #include <sstream>
 
 #include "base/config.h"
+#include "base/filelock.h"
 #include "base/keyvalue.h"
 #include "base/userfiles.h"
 
@@ -26,32 +22,14 @@ constexpr std::size_t largest_file = 64 * 1024;
 // More than a day of play for one level is damage, not a time.
 constexpr std::uint64_t longest_ms = 24ull * 3600 * 1000;
 
-// An advisory lock on a file of its own beside the times (the times file itself is replaced by a
-// rename, so a lock on it would be a lock on the old one). Held until destroyed.
-class Lock {
- public:
-  Lock() = default;
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-  ~Lock() {
-    if (fd >= 0) ::close(fd);  // closing lets go of the lock
-  }
-  // Waits for the lock; false when the lock file cannot be made (the times are then written unlocked).
-  bool take(const std::string& path) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    int taken = -1;
-    do {
-      taken = ::flock(fd, LOCK_EX);
-    } while (taken != 0 && errno == EINTR);
-    return taken == 0;
-  }
+// Another game clearing a level at the same moment holds the lock this long at most; one that holds it
+// longer is stuck, and this game does not wait on it.
+constexpr unsigned lock_wait_ms = 3000;
 
- private:
-  int fd = -1;
-};
+// This run's times not written yet because another game held the lock: written with the next clear
+// or at the end of the run.
+std::map<std::string, unsigned> pending;
+std::string pending_path;
 
 // A key longer than this is named by its hash: a few such names never crowd out the six levels'
 // lines from the file, whose size is capped.
@@ -112,10 +90,8 @@ Besttimes Besttimes::parse(const std::string& bytes, const std::string& name, st
     std::string key;
     std::string value;
     std::uint64_t ms = 0;
-    // A last line without its end was cut short: its number may be cut too.
-    const bool whole = !in.eof();
-    if (!whole || !Keyvalue::split(line, key, value) || !level_name(key) ||
-        !Keyvalue::decimal(value, places, ms) || ms == 0 || ms > longest_ms) {
+    if (!Keyvalue::split(line, key, value) || !level_name(key) || !Keyvalue::decimal(value, places, ms) ||
+        ms == 0 || ms > longest_ms) {
       Keyvalue::skipped(errors, name, number, line);
       continue;
     }
@@ -132,11 +108,57 @@ std::string Besttimes::bytes() const {
   return text;
 }
 
+namespace {
+
+// The file's bytes with each pending time in it that beats the file's (the rest of the file as it
+// was, comments and all), or a file of the pending times alone when there was none.
+std::string with_pending(const std::string& bytes, Userfiles::Found found) {
+  if (found != Userfiles::file) return Besttimes{pending}.bytes();
+  std::ostringstream told_already;
+  const Besttimes kept = Besttimes::parse(bytes, "", told_already);
+  std::string text = bytes;
+  for (const auto& [level, ms] : pending) {
+    const auto at = kept.best.find(level);
+    if (at == kept.best.end() || ms < at->second)
+      text = Keyvalue::rewrite(text, level, Keyvalue::format(ms, places));
+  }
+  return text;
+}
+
+enum class Kept { written, busy, lock_refused, file_refused, not_written };
+
+// The pending times into the file at path, from the read to the rename under its lock; a lock whose
+// file was taken away meanwhile is taken again. why says what stopped it.
+Kept write_pending(const std::string& path, std::string& why) {
+  Filelock lock;
+  for (int tries = 0;; ++tries) {
+    Filelock::Taken taken = Filelock::no_file;
+    if (Userfiles::make_parents(path)) taken = lock.take(path + ".lock", lock_wait_ms);
+    if (taken == Filelock::busy) return Kept::busy;
+    if (taken == Filelock::refused) {
+      why = lock.why();
+      return Kept::lock_refused;
+    }
+    std::string bytes;
+    const Userfiles::Found found = Userfiles::read(path, bytes, largest_file, why);
+    if (found == Userfiles::refused) return Kept::file_refused;
+    const std::string text = with_pending(bytes, found);
+    if (taken == Filelock::held && !lock.holds() && tries < 3) continue;
+    pending.clear();
+    return Userfiles::write(path, text, why) ? Kept::written : Kept::not_written;
+  }
+}
+
+std::string seconds(unsigned ms) { return Keyvalue::format(ms, places) + " s"; }
+
+}  // namespace
+
 Besttimes::Clear Besttimes::cleared(const std::string& level, unsigned ms, std::ostream& errors) {
-  // The file this run found unreadable, and the one it could not write: said once, and the first
-  // never written over.
+  // The file (or its lock) this run found unreadable, the one it could not write, and the one it found
+  // held: each said once, and the first never written over.
   static std::string refused;
   static std::string told;
+  static std::string held;
   const std::string path = Userfiles::data("times");
   Clear clear;
   // No level is cleared in no time; 0 stands for "no best yet".
@@ -146,10 +168,6 @@ Besttimes::Clear Besttimes::cleared(const std::string& level, unsigned ms, std::
   // Without a home nothing is kept, and the start of the run said so.
   if (path.empty()) return clear;
 
-  const bool writes = Config::writes_files() && refused != path;
-  // Another game may clear a level at the same moment: from the read to the rename, one at a time.
-  Lock lock;
-  if (writes && Userfiles::make_parents(path)) lock.take(path + ".lock");
   std::string bytes;
   std::string why;
   const Userfiles::Found found = Userfiles::read(path, bytes, largest_file, why);
@@ -160,17 +178,67 @@ Besttimes::Clear Besttimes::cleared(const std::string& level, unsigned ms, std::
   }
   Besttimes times;
   if (found == Userfiles::file) times = parse(bytes, path, errors);
+  // A time of this run not written yet is a best all the same.
+  if (pending_path == path)
+    for (const auto& [name, kept] : pending)
+      if (times.best.count(name) == 0 || kept < times.best[name]) times.best[name] = kept;
 
   const auto kept = times.best.find(level);
   clear.previous_ms = kept != times.best.end() ? kept->second : 0;
   clear.new_best = clear.previous_ms == 0 || ms < clear.previous_ms;
-  if (!clear.new_best || !writes || found == Userfiles::refused) return clear;
-  times.best[level] = ms;
-  if (!Userfiles::write(path, times.bytes(), why) && told != path) {
-    errors << "drennik: cannot write " << path << " (" << why << "), best times are not kept" << std::endl;
-    told = path;
+  if (!clear.new_best || !Config::writes_files() || refused == path) return clear;
+  if (pending_path != path) pending.clear();
+  pending_path = path;
+  pending[level] = ms;
+  switch (write_pending(path, why)) {
+    case Kept::written:
+      break;
+    case Kept::busy:
+      if (held != path)
+        errors << "drennik: " << path << " is locked by another game (" << path
+               << ".lock): this run's best times are kept until the next clear or the end of the run"
+               << std::endl;
+      held = path;
+      break;
+    case Kept::lock_refused:
+      errors << "drennik: " << path << ".lock is left as it is (" << why
+             << "), best times are not kept this run" << std::endl;
+      refused = path;
+      pending.clear();
+      break;
+    case Kept::file_refused:
+      pending.clear();
+      [[fallthrough]];
+    case Kept::not_written:
+      if (told != path)
+        errors << "drennik: cannot write " << path << " (" << why << "), best times are not kept"
+               << std::endl;
+      told = path;
+      break;
   }
   return clear;
+}
+
+void Besttimes::finish(std::ostream& errors) {
+  if (pending.empty()) return;
+  const std::string path = pending_path;
+  std::string lost;
+  for (const auto& [level, ms] : pending)
+    lost += (lost.empty() ? "" : ", ") + level + " (" + seconds(ms) + ")";
+  std::string why;
+  switch (write_pending(path, why)) {
+    case Kept::written:
+      return;
+    case Kept::busy:
+      errors << "drennik: " << path << " is still locked by another game: lost the best times of " << lost
+             << std::endl;
+      break;
+    default:
+      errors << "drennik: cannot write " << path << " (" << why << "): lost the best times of " << lost
+             << std::endl;
+      break;
+  }
+  pending.clear();
 }
 
 }  // namespace drennik

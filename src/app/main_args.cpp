@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/best_times.h"
 #include "app/main.h"
 #include "app/settings_file.h"
 #include "base/config.h"
@@ -183,6 +184,7 @@ int SDL_main(int argc, char** argv) {
   const int early = drennik::prepare(argc, argv, options);
   if (early >= 0) return early;
   const int status = drennik::SDL_main(options);
+  drennik::Besttimes::finish(std::cerr);
   drennik::farewell(status);
   return status;
 }

@@ -1,13 +1,17 @@
 // best_times_test.cpp: the best-times file as the game writes it, what it makes of a damaged or
 // foreign one, and the line the level-cleared screen shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -52,8 +56,9 @@ TEST(Besttimes, ReadLineByLineEveryBadLineToldAndLeftOut) {
        "drennik: times:2: line skipped: level_easy1 = -4\n"},
       {"a name with a slash", header + "../level_easy1 = 4\n", 0, 0,
        "drennik: times:2: line skipped: ../level_easy1 = 4\n"},
-      {"cut in its last line", header + "level_easy1 = 12.5\nlevel_stair = 6", 12500, 0,
-       "drennik: times:3: line skipped: level_stair = 6\n"},
+      // The game's own writes land whole; a last line without its end is one typed by hand.
+      {"a last line without its end", header + "level_easy1 = 12.5\nlevel_stair = 6", 12500, 6000, ""},
+      {"a comment after a time", header + "level_stair = 6  # by the back stairs\n", 0, 6000, ""},
       {"binary", header + std::string("\0\xff\x01=", 4) + "\n", 0, 0,
        "drennik: times:2: line skipped: \?\?\?=\n"},
       {"another program's text", "[times]\nbest = four\n", 0, 0,
@@ -154,10 +159,10 @@ TEST_F(Clears, EveryClearIsWeighedAgainstTheBestAndOnlyABetterOneIsKept) {
   const Step steps[] = {
       {"level_stair", 41250, 0, true, header + "level_stair = 41.25\n"},
       {"level_stair", 50000, 41250, false, header + "level_stair = 41.25\n"},
-      {"level_easy1", 2143, 0, true, header + "level_easy1 = 2.143\nlevel_stair = 41.25\n"},
-      {"level_stair", 41250, 41250, false, header + "level_easy1 = 2.143\nlevel_stair = 41.25\n"},
-      {"level_stair", 39999, 41250, true, header + "level_easy1 = 2.143\nlevel_stair = 39.999\n"},
-      {"level_easy1", 0, 2143, true, header + "level_easy1 = 0.001\nlevel_stair = 39.999\n"},
+      {"level_easy1", 2143, 0, true, header + "level_stair = 41.25\nlevel_easy1 = 2.143\n"},
+      {"level_stair", 41250, 41250, false, header + "level_stair = 41.25\nlevel_easy1 = 2.143\n"},
+      {"level_stair", 39999, 41250, true, header + "level_stair = 39.999\nlevel_easy1 = 2.143\n"},
+      {"level_easy1", 0, 2143, true, header + "level_stair = 39.999\nlevel_easy1 = 0.001\n"},
   };
   for (const Step& s : steps) {
     std::ostringstream errors;
@@ -172,18 +177,24 @@ TEST_F(Clears, EveryClearIsWeighedAgainstTheBestAndOnlyABetterOneIsKept) {
   EXPECT_EQ(folder_permissions(), std::filesystem::perms::owner_all);
 }
 
-TEST_F(Clears, ABadLineIsToldAndLeftOutOfTheRewriteAndTheGoodOnesStay) {
+// A write changes the line of its level and nothing else: comments, damage, a last line without its
+// end and the order of the lines stay as the player left them.
+TEST_F(Clears, ABadLineIsToldAndEveryOtherLineStaysAsItWas) {
   struct Case {
     std::string before;
     std::string after;
     const char* told;  // after the file's name
   };
   const Case cases[] = {
-      {header + "level_stair = 10\nlevel_so = soon\n", header + "level_so = 20\nlevel_stair = 10\n",
+      {header + "level_stair = 10\nlevel_so = soon\n", header + "level_stair = 10\nlevel_so = 20\n",
        ":3: line skipped: level_so = soon\n"},
-      {"some other program's notes\n", header + "level_so = 20\n",
+      {"some other program's notes\n", "some other program's notes\nlevel_so = 20\n",
        ":1: line skipped: some other program's notes\n"},
-      {header + "\n# mine\nlevel_stair = 10\n", header + "level_so = 20\nlevel_stair = 10\n", nullptr},
+      {header + "\n# mine\nlevel_stair = 10\n", header + "\n# mine\nlevel_stair = 10\nlevel_so = 20\n",
+       nullptr},
+      {header + "level_stair = 10", header + "level_stair = 10\nlevel_so = 20\n", nullptr},
+      {header + "level_so = soon # my first\n", header + "level_so = 20 # my first\n",
+       ":2: line skipped: level_so = soon # my first\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -275,3 +286,102 @@ TEST_F(Clears, ARunPlayedBackReadsTheBestButWritesNothing) {
 }
 
 }  // namespace
+
+// Another game holding the lock as a stuck one would: the file's lock taken on a description of its
+// own, as a second process's would be.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0600)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A lock held on: each clear waits a few seconds and no more, one line says the times wait, and they
+// reach the file once the lock is let go, at the next clear or at the end of the run.
+TEST_F(Clears, ALockHeldOnDelaysTheTimesAFewSecondsAndLosesNone) {
+  std::filesystem::create_directories(home + "/drennik");
+  HeldLock other(path + ".lock");
+  std::ostringstream errors;
+  for (const char* level : {"level_so", "level_stair"}) {
+    SCOPED_TRACE(level);
+    const double waited = seconds_of([&] { EXPECT_TRUE(Besttimes::cleared(level, 20000, errors).new_best); });
+    EXPECT_GE(waited, 2.5);
+    EXPECT_LT(waited, 10);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(errors.str(),
+            "drennik: " + path + " is locked by another game (" + path +
+                ".lock): this run's best times are kept until the next clear or the end of the run\n");
+  // The time kept back is the best the next clear of that level is weighed against.
+  EXPECT_FALSE(Besttimes::cleared("level_so", 25000, errors).new_best);
+  other.release();
+  Besttimes::finish(errors);
+  EXPECT_EQ(file(), header + "level_so = 20\nlevel_stair = 20\n");
+  EXPECT_EQ(Besttimes::cleared("level_easy1", 5000, errors).previous_ms, 0u);
+  EXPECT_EQ(file(), header + "level_so = 20\nlevel_stair = 20\nlevel_easy1 = 5\n");
+}
+
+TEST_F(Clears, ALockHeldToTheEndLosesTheTimesOnOneLine) {
+  std::filesystem::create_directories(home + "/drennik");
+  HeldLock other(path + ".lock");
+  std::ostringstream errors;
+  Besttimes::cleared("level_so", 20000, errors);
+  Besttimes::cleared("level_rooms", 1500, errors);
+  std::ostringstream at_end;
+  Besttimes::finish(at_end);
+  EXPECT_EQ(at_end.str(), "drennik: " + path +
+                              " is still locked by another game: lost the best times of level_rooms (1.5 s), "
+                              "level_so (20 s)\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::ostringstream again;
+  Besttimes::finish(again);
+  EXPECT_EQ(again.str(), "");
+}
+
+// A lock file that is no regular file gives no lock: it is left alone, one line says so, and nothing
+// is written for the run.
+TEST_F(Clears, ALockFileThatIsNoFileIsRefusedAndNothingWritten) {
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {{"link", "it is a link, not a regular file"},
+                        {"FIFO", "it is a FIFO, not a regular file"},
+                        {"folder", "it is a directory, not a regular file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string place = home + "/" + c.name;
+    playerfiles::Variable pointed("XDG_DATA_HOME", place);
+    const std::string times = place + "/drennik/times";
+    const std::string lock = times + ".lock";
+    std::filesystem::create_directories(place + "/drennik");
+    const std::string name = c.name;
+    if (name == "link") std::filesystem::create_symlink(place + "/elsewhere", lock);
+    if (name == "FIFO") {
+      ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    }
+    if (name == "folder") std::filesystem::create_directories(lock);
+    std::ostringstream errors;
+    EXPECT_TRUE(Besttimes::cleared("level_so", 20000, errors).new_best);
+    EXPECT_TRUE(Besttimes::cleared("level_so", 10000, errors).new_best);
+    Besttimes::finish(errors);
+    EXPECT_EQ(errors.str(),
+              "drennik: " + lock + " is left as it is (" + c.why + "), best times are not kept this run\n");
+    EXPECT_FALSE(std::filesystem::exists(times));
+    EXPECT_FALSE(std::filesystem::exists(place + "/elsewhere"));
+  }
+}

@@ -55,14 +55,14 @@ quit
 cmp -s "$work/slower_before" "$run_dir/data/drennik/times" ||
   fail "slower: the file became [$(cat -A "$run_dir/data/drennik/times")]"
 
-# ---- a damaged file: a line for each bad line, which the rewrite with this clear's time leaves out --
-# name | the line said, after the file's name | bytes of the file before
+# ---- a damaged file: a line for each bad line, which the rewrite with this clear's time keeps -------
+# name | the line said, after the file's name | the bad line | bytes of the file before
 damaged_cases=(
-  "garbage|:1: line skipped: this is not a file of times|this is not a file of times"
-  "cut|:3: line skipped: level_st|$header"$'\n'"level_easy1 = 30"$'\n'"level_st"
+  "garbage|:1: line skipped: this is not a file of times|this is not a file of times|this is not a file of times"
+  "cut|:3: line skipped: level_st|level_st|$header"$'\n'"level_easy1 = 30"$'\n'"level_st"
 )
 for entry in "${damaged_cases[@]}"; do
-  IFS='|' read -r -d '' name told bytes <<<"$entry"
+  IFS='|' read -r -d '' name told bad bytes <<<"$entry"
   bytes=${bytes%$'\n'}
   mkdir -p "$work/$name/data/drennik"
   printf '%s' "$bytes" >"$work/$name/data/drennik/times"
@@ -70,7 +70,8 @@ for entry in "${damaged_cases[@]}"; do
   fly_out || fail "$name: the level was not cleared"
   key space
   quit
-  [ -n "$(kept_ms "$run_dir/data/drennik/times")" ] ||
+  grep -Eq '^level_easy1 = [0-9]\.[0-9]{1,3}$' "$run_dir/data/drennik/times" &&
+    grep -qxF "$bad" "$run_dir/data/drennik/times" ||
     fail "$name: the file became [$(cat -A "$run_dir/data/drennik/times")]"
   [ "$(grep '^drennik: ' "$run_dir/err")" = "drennik: $run_dir/data/drennik/times$told" ] ||
     fail "$name: lines said: [$(grep '^drennik: ' "$run_dir/err")]"
