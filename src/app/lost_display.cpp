@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/signals.h"
+
 namespace drennik {
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 int display_lost(Display*) {
   std::cout.flush();
   std::cerr << "Error : lost the connection to the display" << std::endl;
+  // A recording cut short here is kept as a fatal signal keeps it, and said so the same way.
+  Signals::write_fatal_note();
   std::_Exit(1);
 }
 

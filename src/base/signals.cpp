@@ -51,11 +51,7 @@ void on_fatal(int signal) {
     say(named.what);
     say(")\n");
   }
-  const sig_atomic_t size = note_size;
-  if (size > 0) {
-    const ssize_t ignored = ::write(STDERR_FILENO, note, static_cast<std::size_t>(size));
-    (void)ignored;
-  }
+  Signals::write_fatal_note();
   // The handler was reset to the default action as it began and the signal is not blocked in it: this
   // ends the process as if no handler had been there.
   ::raise(signal);
@@ -85,6 +81,14 @@ void Signals::install() {
 }
 
 int Signals::stop_asked() { return stop_signal; }
+
+void Signals::write_fatal_note() {
+  const sig_atomic_t size = note_size;
+  if (size > 0) {
+    const ssize_t ignored = ::write(STDERR_FILENO, note, static_cast<std::size_t>(size));
+    (void)ignored;
+  }
+}
 
 void Signals::set_fatal_note(const std::string& line) {
   note_size = 0;

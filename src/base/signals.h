@@ -19,6 +19,9 @@ class Signals {
   static int stop_asked();
   // A line the fatal handler writes after its own (where a recording was left); "" for none.
   static void set_fatal_note(const std::string& line);
+  // Writes that line to standard error, safely inside any handler: for other sudden ends (the display
+  // lost) to say the same.
+  static void write_fatal_note();
 };
 
 }  // namespace drennik

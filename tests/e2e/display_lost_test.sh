@@ -52,6 +52,8 @@ else
     fail "no line for the lost display on stderr: [$(tail -3 "$work/err")]"
   left=$(ls "$work" | grep -vx 'out\|err\|config\|data' | tr '\n' ' ')
   [ "$left" = "run.demo.part " ] || fail "the recording left [$left]"
+  grep -qxF "Recorded run kept up to its last second in run.demo.part" "$work/err" ||
+    fail "where the recording is kept not said: [$(tail -3 "$work/err")]"
   [ "$(tail -c 1 "$work/run.demo.part" | od -An -c | tr -d ' ')" = '\n' ] || fail "run.demo.part ends inside a line"
 fi
 
