@@ -136,5 +136,56 @@ TEST_F(PartfileTest, APieceTheDiskRefusesIsTakenBackWhole) {
   EXPECT_EQ(listing(dir), "run.demo.part");
 }
 
+// A run being recorded holds its FILE.part: a second run to the same name is refused at its start,
+// and the first goes on and lands whole.
+TEST_F(PartfileTest, APartAnotherRunIsWritingIsLeftAlone) {
+  Partfile first;
+  ASSERT_TRUE(first.open(target));
+  ASSERT_TRUE(first.append("first\n", 6));
+  Partfile second;
+  EXPECT_FALSE(second.open(target));
+  EXPECT_TRUE(second.busy());
+  ASSERT_TRUE(first.append("more\n", 5));
+  ASSERT_TRUE(first.finish());
+  EXPECT_EQ(read_file(target), "first\nmore\n");
+  // Once the first has ended, the name is free again.
+  Partfile third;
+  EXPECT_TRUE(third.open(target));
+  EXPECT_FALSE(third.busy());
+}
+
+// Removed or replaced under the writer, FILE.part no longer holds the run: it is not said kept, and
+// nothing is renamed into the run's place.
+TEST_F(PartfileTest, APartTakenAwayIsNotSaidKept) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    Partfile file;
+    ASSERT_TRUE(file.open(target));
+    ASSERT_TRUE(file.append("run\n", 4));
+    EXPECT_TRUE(file.kept());
+    ASSERT_EQ(::unlink(file.part_path().c_str()), 0);
+    if (replaced) write_file(file.part_path(), "another's\n");
+    EXPECT_FALSE(file.kept());
+    EXPECT_FALSE(file.finish());
+    EXPECT_FALSE(file.kept());
+    EXPECT_EQ(listing(dir), replaced ? "run.demo.part" : "");
+    ::unlink(file.part_path().c_str());
+  }
+}
+
+// Past its limit a file takes no piece more, and says so; what it holds stays whole.
+TEST_F(PartfileTest, APiecePastTheLimitIsRefusedWhole) {
+  Partfile file;
+  ASSERT_TRUE(file.open(target, 10));
+  EXPECT_TRUE(file.append("0123456", 7));
+  EXPECT_TRUE(file.append("789", 3));
+  EXPECT_FALSE(file.too_large());
+  EXPECT_FALSE(file.append("x", 1));
+  EXPECT_TRUE(file.too_large());
+  EXPECT_FALSE(file.append("", 0));
+  EXPECT_FALSE(file.finish());
+  EXPECT_EQ(read_file(target + ".part"), "0123456789");
+}
+
 }  // namespace
 }  // namespace drennik

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* magic = "drennik demo";
 // Far beyond any real run (a level's 90 seconds at a frame a millisecond are a few megabytes), small
 // enough that a hostile file cannot make the reader take all the memory there is.
-constexpr std::size_t largest_file = 64u << 20;
+constexpr std::size_t largest_file = Demo::largest_file;
 // A real pass holds the events of one frame: SDL's queue holds far fewer. More, and each could be a
 // new game: a file could keep the loop in one pass for minutes.
 constexpr std::uint32_t largest_pass = 4096;

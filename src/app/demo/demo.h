@@ -46,6 +46,8 @@ struct Demopass {
 
 struct Demo {
   static constexpr int format_version = 1;
+  // The largest file a playback reads, and so the most a recording writes.
+  static constexpr std::size_t largest_file = 64u << 20;
 
   std::string game_version;
   int level = 1;

@@ -254,11 +254,18 @@ void Demorun::frame(Uint32 clock, Uint32& tick_ms, unsigned& held, Stick& look) 
     pass.look_y = look.y;
     if (!writer_.frame(pass, SDL_GetTicks()) && !write_failed_) {
       write_failed_ = true;
-      std::cerr << "Demo file " << path_ << " could not be written further: the recording stops, "
-                << writer_.part_path() << " keeps it up to here" << std::endl;
+      std::cerr << "Demo file " << path_
+                << (writer_.too_large() ? " reached 64 MB, the most a playback reads"
+                                        : " could not be written further")
+                << ": the recording stops, " << kept_where() << std::endl;
     }
   }
   ++frames_;
+}
+
+std::string Demorun::kept_where() const {
+  return writer_.kept() ? writer_.part_path() + " keeps it up to here"
+                        : writer_.part_path() + " was removed or replaced meanwhile: the run is lost";
 }
 
 int Demorun::end(const Game* game) {
@@ -270,8 +277,11 @@ int Demorun::end(const Game* game) {
     if (!writer_.finish(line)) {
       // A write that failed in the run has said so already.
       if (!write_failed_)
-        std::cerr << "Demo file " << path_ << " could not be written; the run is kept in "
-                  << writer_.part_path() << std::endl;
+        std::cerr << "Demo file " << path_ << " could not be written; "
+                  << (writer_.kept()
+                          ? "the run is kept in " + writer_.part_path()
+                          : writer_.part_path() + " was removed or replaced meanwhile: the run is lost")
+                  << std::endl;
       status = 1;
     }
   } else if (playing()) {

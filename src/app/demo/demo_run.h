@@ -56,6 +56,8 @@ class Demorun {
   static constexpr int stopped_status = 3;
 
  private:
+  // Where a recording cut short is kept, for the line that says it stops.
+  std::string kept_where() const;
   Mode mode_ = OFF;
   std::string path_;
   Demo demo_;

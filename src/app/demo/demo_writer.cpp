@@ -14,8 +14,10 @@ constexpr std::uint32_t flush_ms = 1000;
 bool Demowriter::open(const std::string& path, const Demo& header, std::string& why) {
   // Looked at before the run, not after it: the player hears at once that it will not be kept.
   if (!Savefile::check_target(path, why)) return false;
-  if (!file.open(path)) {
-    why = file.part_path() + " is there and is not a regular file";
+  // No larger than a playback reads.
+  if (!file.open(path, Demo::largest_file)) {
+    why = file.busy() ? "another game is recording into " + file.part_path()
+                      : file.part_path() + " is there and is not a regular file";
     return false;
   }
   buffer.clear();

@@ -27,6 +27,10 @@ class Demowriter {
   // what was written whole).
   bool finish(const std::string& final_line);
   const std::string& part_path() const { return file.part_path(); }
+  // The run reached the size a playback reads at most, and the rest went unrecorded.
+  bool too_large() const { return file.too_large(); }
+  // FILE.part is there and holds this run.
+  bool kept() const { return file.kept(); }
 
  private:
   void put(const char* text, std::size_t size);
