@@ -40,7 +40,19 @@ fail() {
 
 # What driving one game needs, for scripts that keep its process in $pid, its window in $wid and
 # its scratch directory in $run_dir.
-key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+# key KEYS...: sends them to the game's window. SDL over SDL 2 may replace the window while it sets the
+# mode: a window gone (xdotool fails with BadWindow, nothing sent) is looked up again by the game's
+# process and the keys sent to the one it shows now.
+key() {
+  local tries
+  for tries in $(seq 50); do
+    xdotool key --window "$wid" "$@" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+    wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
+  done
+  return 1
+}
 
 # wait_for COMMAND...: up to 10 s until the command succeeds.
 wait_for() {

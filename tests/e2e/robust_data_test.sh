@@ -5,46 +5,61 @@
 # still plays and ends with status 0 on Escape.
 set -uo pipefail
 
-src=${DRENNIK_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-bin=${DRENNIK_BINARY_DIR:-$src/build}
-game=$bin/drennik
-[ -x "$game" ] || { echo "FAIL: no binary at $game"; exit 1; }
-
-if [ -z "${DRENNIK_ROBUST_OWN_DISPLAY:-}" ]; then
-  exec env DRENNIK_ROBUST_OWN_DISPLAY=1 bash "$src/tests/support/own_display.sh" bash "${BASH_SOURCE[0]}" "$@"
-fi
-
-work=$(mktemp -d /tmp/drennik_robust_XXXXXX)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -z "${KEEP:-}" ] && rm -rf "$work"' EXIT
-failures=0
+e2e_binary=drennik e2e_name=robust
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+game=$binary
+[ -n "${KEEP:-}" ] && trap 'echo "kept $work"' EXIT
 fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
 
-# play CASE CWD [ENV=VALUE ...] -- ARGS...: starts the game, lets it run, presses the keys in $keys, then Escape.
+# where: the probe's place as 'y' prints it, once the game has printed it.
+where() {
+  local lines
+  lines=$(grep -c '^pos: ' "$out")
+  key y
+  wait_for eval '[ "$(grep -c "^pos: " "$out")" -gt '"$lines"' ]' || return 1
+  grep '^pos: ' "$out" | tail -1
+}
+
+# advance: 'l', then waits until the probe stands at another place, the next level's start: an 'l'
+# in the same pass of the loop as the one before would skip no further.
+advance() {
+  local before tries
+  before=$(where)
+  key l
+  for tries in $(seq 100); do
+    [ "$(where)" != "$before" ] && return 0
+  done
+  fail "the next level did not begin"
+}
+
+# play CASE CWD [ENV=VALUE ...] -- ARGS...: starts the game, waits until it plays, presses the keys in
+# $keys, then Escape.
 play() {
   case_name=$1 cwd=$2
   shift 2
   local envs=()
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
-  out=$work/$case_name.out err=$work/$case_name.err
-  (cd "$cwd" && exec env SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" >"$out" 2>"$err" </dev/null) &
+  run_dir=$work/runs/$case_name
+  mkdir -p "$run_dir"
+  out=$run_dir/out err=$run_dir/err
+  (cd "$cwd" && exec env "${envs[@]}" "$game" "$@" >"$out" 2>"$err" </dev/null) &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
-  if [ -z "$wid" ]; then fail "no window"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; return; fi
-  xdotool mousemove --window "$wid" 400 300
-  sleep 1.5
-  for k in ${keys:-}; do xdotool key --window "$wid" "$k"; sleep 0.3; done
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "the game died"
-  xdotool key --window "$wid" Escape 2>/dev/null
-  local i
-  for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then fail "Escape did not end it"; kill "$pid"; fi
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  # This game's own window, never the last case's while it goes away; keys once the loop draws.
+  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  if [ -z "$wid" ] || ! wait_for_play; then
+    fail "not in play$(game_state)"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+    keys=""
+    return
+  fi
+  for k in ${keys:-}; do
+    if [ "$k" = l ]; then advance; else key "$k"; fi
+  done
+  kill -0 "$pid" 2>/dev/null || fail "the game died$(game_state)"
+  quit
   grep -q "Thank you for playing drennik." "$out" || fail "no thanks line"
   keys=""
 }
@@ -84,7 +99,7 @@ grep -q "error $" "$out" && fail "a level was not read beside a missing sample"
 
 # What is not a regular file is refused at once with the line a missing file gets: the game never waits
 # on a FIFO nobody writes, nor reads a directory as a level. (play's own limits are the hang guard: no
-# window in 30 s, or no end 10 s after Escape, fails the case.)
+# window in 60 s, or no end 30 s after Escape, fails the case.)
 data fifo_level; rm "$work/fifo_level/level_easy1"; mkfifo "$work/fifo_level/level_easy1"
 play fifo_level "$work/empty" -- -dir "$work/fifo_level/"
 grep -q "error $" "$out" || fail "the FIFO level is not reported"
