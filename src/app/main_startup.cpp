@@ -21,6 +21,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/random.h"
+#include "base/sensitivity.h"
 #include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
@@ -332,7 +333,7 @@ void begin_run(const Options& options, Demorun& demo, int& first_level) {
     first_level = demo.demo().level;
     // The mouse as it was when the run was recorded, whatever the player's settings say now.
     Config::set_mouse_reverse(demo.demo().invert);
-    Config::set_sensitivity(demo.demo().sensitivity / 1000.0);
+    Config::set_sensitivity(Sensitivity::degrees(demo.demo().sensitivity));
   } else if (options.demo == Options::RECORD) {
     std::string why;
     if (!demo.record(options.demo_file, seed, first_level, why))

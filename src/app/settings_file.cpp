@@ -6,6 +6,7 @@
 
 #include "base/config.h"
 #include "base/keyvalue.h"
+#include "base/sensitivity.h"
 #include "base/tweak.h"
 #include "base/userfiles.h"
 
@@ -13,8 +14,6 @@ namespace drennik {
 
 namespace {
 
-constexpr int sensitivity_places = 3;
-constexpr std::uint64_t largest_sensitivity = 1000000;  // 1000 degrees per 100 pixels, in thousandths
 // A settings file is a few lines; a larger one is not ours, and is left alone.
 constexpr size_t largest_file = 64 * 1024;
 
@@ -113,9 +112,8 @@ void tell(std::ostream& errors, const std::string& line) {
 
 bool Settingsfile::read_sensitivity(const std::string& text, double& sensitivity) {
   std::uint64_t units = 0;
-  if (!Keyvalue::decimal(text, sensitivity_places, units) || units == 0 || units > largest_sensitivity)
-    return false;
-  sensitivity = static_cast<double>(units) / 1000.0;
+  if (!Keyvalue::decimal(text, Sensitivity::places, units) || !Sensitivity::in_range(units)) return false;
+  sensitivity = Sensitivity::degrees(units);
   return true;
 }
 
@@ -130,11 +128,10 @@ Settingsfile Settingsfile::parse(const std::string& bytes, const std::string& na
 }
 
 std::string Settingsfile::bytes() const {
-  std::uint64_t units = static_cast<std::uint64_t>(sensitivity * 1000.0 + 0.5);
   return std::string(
              "# drennik settings: on or off; sensitivity in degrees per 100 pixels of mouse motion\n") +
          "invert_mouse = " + switch_text(invert_mouse) + "\n" + "sound = " + switch_text(sound) + "\n" +
-         "sensitivity = " + Keyvalue::format(units, sensitivity_places) + "\n" +
+         "sensitivity = " + Keyvalue::format(Sensitivity::units(sensitivity), Sensitivity::places) + "\n" +
          (depth_cue ? "" : "depth_cue = off\n") + (classic_rules ? "rules = classic\n" : "");
 }
 
@@ -143,7 +140,7 @@ std::string Settingsfile::text(const std::string& key) const {
   if (f == nullptr) return "";
   if (f->flag != nullptr) return switch_text(this->*(f->flag));
   if (key == "rules") return classic_rules ? "classic" : "standard";
-  return Keyvalue::format(static_cast<std::uint64_t>(sensitivity * 1000.0 + 0.5), sensitivity_places);
+  return Keyvalue::format(Sensitivity::units(sensitivity), Sensitivity::places);
 }
 
 Settingsfile Settingsfile::load(std::ostream& errors) {

@@ -4,13 +4,15 @@
 #include <ostream>
 #include <string>
 
+#include "base/sensitivity.h"
+
 namespace drennik {
 
 struct Settingsfile {
   bool invert_mouse = false;
   bool sound = true;
-  // Degrees the view turns for 100 pixels of mouse motion; 20 is 5 pixels a degree.
-  double sensitivity = 20;
+  // Degrees the view turns for 100 pixels of mouse motion.
+  double sensitivity = Sensitivity::default_degrees;
   // Far sparks dimmed; written only when off, the one way a player sets it.
   bool depth_cue = true;
   // "rules = classic": the game as first built; written only by the player, like depth_cue.

@@ -1,6 +1,8 @@
 // config.cpp: mouse inversion and sensitivity, the rules, F11's capture and the window size, kept for the whole run.
 #include "base/config.h"
 
+#include "base/sensitivity.h"
+
 namespace drennik {
 
 namespace {
@@ -8,7 +10,7 @@ bool mouse_reverse_ = false;
 unsigned dx_ = Config::default_width;
 unsigned dy_ = Config::default_height;
 bool capturing_ = false;
-double sensitivity_ = 20;
+double sensitivity_ = Sensitivity::default_degrees;
 bool start_silent_ = false;
 bool writes_files_ = true;
 bool depth_cue_ = true;

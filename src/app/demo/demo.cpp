@@ -9,6 +9,7 @@
 #include "base/config.h"
 #include "base/keyvalue.h"
 #include "base/read_regular.h"
+#include "base/sensitivity.h"
 
 namespace drennik {
 
@@ -24,9 +25,6 @@ constexpr std::uint32_t largest_pass = 4096;
 const char* const too_large = "larger than 64 MB, too large to be a demo";
 constexpr std::uint32_t longest_tick_ms = 86400000;
 constexpr std::size_t longest_final_line = 400;
-// The mouse's sensitivity as the settings have it: up to 1000 degrees for 100 pixels, three decimals.
-constexpr int sensitivity_places = 3;
-constexpr std::uint64_t largest_sensitivity = 1000000;
 
 struct Range {
   long long low;
@@ -160,7 +158,7 @@ std::string Demo::header_text() const {
       << "seed " << seed << '\n'
       << "window " << width << ' ' << height << '\n'
       << "invert " << (invert ? 1 : 0) << '\n'
-      << "sensitivity " << Keyvalue::format(sensitivity, sensitivity_places) << '\n';
+      << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n';
   return out.str();
 }
 
@@ -262,9 +260,8 @@ bool parse_fields(Lines& lines, Demo& demo, std::string& error) {
 bool parse_sensitivity(Lines& lines, Demo& demo, std::string& error) {
   if (!next_header_line(lines, error)) return false;
   std::uint64_t units = 0;
-  if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), sensitivity_places, units) ||
-      units == 0 || units > largest_sensitivity ||
-      Keyvalue::format(units, sensitivity_places) != lines.rest()) {
+  if (!lines.keyword("sensitivity") || !Keyvalue::decimal(lines.rest(), Sensitivity::places, units) ||
+      !Sensitivity::in_range(units) || Keyvalue::format(units, Sensitivity::places) != lines.rest()) {
     error = at_line(lines, "no readable sensitivity");
     return false;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/config.h"
+#include "base/sensitivity.h"
 
 namespace drennik {
 
@@ -56,8 +57,8 @@ struct Demo {
   int width = static_cast<int>(Config::default_width);
   int height = static_cast<int>(Config::default_height);
   bool invert = false;
-  // Thousandths of a degree the view turns for 100 pixels of mouse motion (20000: 5 pixels a degree).
-  std::uint32_t sensitivity = 20000;
+  // Thousandths of a degree the view turns for 100 pixels of mouse motion.
+  std::uint32_t sensitivity = Sensitivity::default_units;
   std::vector<Demoevent> events;
   std::vector<Demopass> passes;
   // The state line printed when the recording ended; empty for a cut run.

@@ -11,6 +11,7 @@
 #include "app/demo/demo_state.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "base/sensitivity.h"
 #include "base/signals.h"
 #include "base/version.h"
 #include "game/game.h"
@@ -177,7 +178,7 @@ bool Demorun::record(const std::string& path, std::uint32_t seed, int level, std
   header.width = screen ? screen->w : static_cast<int>(Config::dx());
   header.height = screen ? screen->h : static_cast<int>(Config::dy());
   header.invert = Config::mouse_reverse() < 0;
-  header.sensitivity = static_cast<std::uint32_t>(std::llround(Config::sensitivity() * 1000.0));
+  header.sensitivity = static_cast<std::uint32_t>(Sensitivity::units(Config::sensitivity()));
   if (!writer_.open(path, header, why)) return false;
   Signals::set_fatal_note("Recorded run kept up to its last second in " + writer_.part_path() + "\n");
   mode_ = RECORD;
