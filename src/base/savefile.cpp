@@ -216,6 +216,17 @@ bool Savefile::create(const std::string& path, const std::string& bytes, bool fl
   return done;
 }
 
+bool Savefile::create_first_free(const std::function<std::string(unsigned)>& name, const std::string& bytes,
+                                 std::string& chosen, std::string* why) {
+  for (unsigned copy = 0; copy < 1000; ++copy) {
+    chosen = name(copy);
+    if (create(chosen, bytes, true, why)) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 bool Savefile::check_target(const std::string& path, std::string& why) {
   Savefile file;
   const std::string page(4096, '\0');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ class Savefile {
   // one a crash may lose, never a file the player made.
   static bool create(const std::string& path, const std::string& bytes, bool flush = true,
                      std::string* why = nullptr);
+  // The whole of bytes as a new file under the first of name(0) to name(999) that nothing is at, so
+  // that no file is ever replaced; its name in chosen. False with the name tried last in chosen and
+  // why (as create gives it), or with errno EEXIST when all thousand are taken.
+  static bool create_first_free(const std::function<std::string(unsigned)>& name, const std::string& bytes,
+                                std::string& chosen, std::string* why = nullptr);
   // Whether a file written over some time (a recording) can be put at path: it has a name, names no
   // directory, FIFO, device or link, its folder takes a new file and one page of it reaches the disk.
   // Nothing is left behind; false with why set otherwise.

@@ -77,15 +77,12 @@ bool screenshot(int w, int h, unsigned n, std::string* why) {
     return false;
   }
   if (n == 0) n = static_cast<unsigned>(time(nullptr));
-  std::string failure;
-  for (unsigned copy = 0; copy < 1000; ++copy) {
-    if (Savefile::create(screenshot_name(n, copy), bmp, true, &failure)) return true;
-    if (errno != EEXIST) {
-      if (why != nullptr) *why = screenshot_name(n, copy) + ": " + failure;
-      return false;
-    }
-  }
-  if (why != nullptr) *why = screenshot_name(n) + ": a thousand pictures of that name are already there";
+  std::string name, failure;
+  const auto copy_name = [n](unsigned copy) { return screenshot_name(n, copy); };
+  if (Savefile::create_first_free(copy_name, bmp, name, &failure)) return true;
+  if (why != nullptr)
+    *why = errno == EEXIST ? screenshot_name(n) + ": a thousand pictures of that name are already there"
+                           : name + ": " + failure;
   return false;
 }
 

@@ -70,12 +70,9 @@ bool latest_backup(std::string* bytes) {
 // A new copy under backup/save_<seconds>; a second copy in the same second gets _1, then _2, so no
 // copy ever replaces another. False with the copy's name and why.
 bool write_backup(long long seconds, const std::string& bytes, std::string& name, std::string& why) {
-  for (Stamp stamp{seconds, 0}; stamp.count < 1000; ++stamp.count) {
-    name = backup_path(stamp);
-    if (Savefile::create(name, bytes, true, &why)) return true;
-    if (errno != EEXIST) return false;
-  }
-  why = "a thousand copies of that second are already there";
+  const auto copy_name = [seconds](unsigned copy) { return backup_path(Stamp{seconds, copy}); };
+  if (Savefile::create_first_free(copy_name, bytes, name, &why)) return true;
+  if (errno == EEXIST) why = "a thousand copies of that second are already there";
   return false;
 }
 

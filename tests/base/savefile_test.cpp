@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -172,6 +173,35 @@ TEST_F(SavefileTest, OnlyARegularFileIsReplacedAndNothingElseIsOpened) {
     // No fresh file is left beside the target, whatever happened.
     EXPECT_EQ(testdir::listing(dir), kind == "missing" ? "other run" : before);
   }
+}
+
+// Numbered copies (pictures, backups of the level): each new one takes the first name free and
+// leaves what is there, anything at all, as it was.
+TEST_F(SavefileTest, AFirstFreeNameIsTakenAndNothingThereIsReplaced) {
+  const auto copy = [this](unsigned n) { return dir + "/copy_" + std::to_string(n); };
+  std::ofstream(copy(0)) << "zero";
+  ASSERT_EQ(mkdir(copy(1).c_str(), 0700), 0);
+  ASSERT_EQ(symlink(target.c_str(), copy(2).c_str()), 0);
+  std::string chosen;
+  ASSERT_TRUE(Savefile::create_first_free(copy, "three", chosen));
+  EXPECT_EQ(chosen, copy(3));
+  EXPECT_EQ(read_file(copy(3)), "three");
+  EXPECT_EQ(read_file(copy(0)), "zero");
+  EXPECT_EQ(read_file(target), "old");
+
+  // A thousand taken: none is written over, and the caller can tell that from a failure to write.
+  for (unsigned n = 4; n < 1000; ++n) std::ofstream(copy(n)) << "taken";
+  EXPECT_FALSE(Savefile::create_first_free(copy, "more", chosen));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(read_file(copy(999)), "taken");
+
+  // A failure to write is told by name.
+  std::string why;
+  const auto missing = [this](unsigned n) { return dir + "/no/such/" + std::to_string(n); };
+  EXPECT_FALSE(Savefile::create_first_free(missing, "x", chosen, &why));
+  EXPECT_NE(errno, EEXIST);
+  EXPECT_EQ(chosen, missing(0));
+  EXPECT_FALSE(why.empty());
 }
 
 TEST_F(SavefileTest, ATargetIsCheckedBeforeARunIsWrittenToIt) {
