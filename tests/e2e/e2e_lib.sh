@@ -40,6 +40,13 @@ fail() {
 
 # What driving one game needs, for scripts that keep its process in $pid, its window in $wid and
 # its scratch directory in $run_dir.
+# window_now: $wid, looked up again by the game's process when the window it names has gone.
+window_now() {
+  xdotool getwindowname "$wid" >/dev/null 2>&1 && return 0
+  wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
+  [ -n "$wid" ]
+}
+
 # key KEYS...: sends them to the game's window. SDL over SDL 2 may replace the window while it sets the
 # mode: a window gone (xdotool fails with BadWindow, nothing sent) is looked up again by the game's
 # process and the keys sent to the one it shows now.

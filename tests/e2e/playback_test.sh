@@ -81,10 +81,11 @@ for way in Escape close TERM INT; do
   pid=$!
   wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
   [ -n "$wid" ] || { fail "busy $way: no window"; continue; }
-  sleep 1.5
+  # The first frame shown, in the window the game keeps (SDL may replace the first one it maps).
+  wait_for_play || fail "busy $way: nothing drawn"
   case $way in
     Escape) key Escape ;;
-    close) "$work/wm_close" "$wid" ;;
+    close) window_now && "$work/wm_close" "$wid" ;;
     *) kill -"$way" "$pid" ;;
   esac
   ends_within 10
