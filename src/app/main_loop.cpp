@@ -382,7 +382,7 @@ void Mainloop::show() {
       const unsigned frame = capture_screenshot(screen->w, screen->h, capture_frame_, &why);
       // Said once a capture: a full disk stays full for the frames after.
       if (frame == capture_frame_ && !capture_told_)
-        std::cerr << "drennik: recording's frames not written: " << why << std::endl;
+        std::cerr << "drennik: capture's frames not written: " << why << std::endl;
       capture_told_ = capture_told_ || frame == capture_frame_;
       capture_frame_ = frame;
     }

@@ -50,7 +50,7 @@ class Savefile {
   static bool replace(const std::string& path, const std::string& bytes, std::string* why = nullptr,
                       Links links = Links::refused);
   // The whole of bytes as a new file at path; false when anything is already there. Without flush
-  // the file is not waited onto the disk: for a stream of files (a recording's frames) whose last
+  // the file is not waited onto the disk: for a stream of files (the frames of F11's capture) whose last
   // one a crash may lose, never a file the player made.
   static bool create(const std::string& path, const std::string& bytes, bool flush = true,
                      std::string* why = nullptr);

@@ -1,4 +1,8 @@
-// tweak_release.h: every number that sets the feel and look of the game, in one place.
+// tweak_release.h: the tuning scope's release set: the world's scale, the probe's speed, the times,
+// the colours and the debugging switches the design gathers in Tweak. Numbers that belong to one
+// piece of the game stay beside it (the probe's margin in game/probe.h, the depth cue's range in
+// present/depth_cue.h); the ones marked "read by nothing" are kept only because the design's table
+// names them.
 #pragma once
 
 #include "math/c3_tpl.h"
@@ -31,8 +35,8 @@ struct Tweak {
   static constexpr int helpy_i() { return 115; }
   static constexpr float inactive_scale_f() { return 0.1f; }
   static constexpr float inactive_trans_f() { return 0.4f; }
-  static constexpr int particle_blend_d_i() { return 2; }
-  static constexpr int particle_blend_s_i() { return 4; }
+  static constexpr int particle_blend_d_i() { return 2; }  // read by nothing
+  static constexpr int particle_blend_s_i() { return 4; }  // read by nothing
   static constexpr C3_tpl<int> particle_color_end_color() { return {0, 0, 0}; }
   static constexpr C3_tpl<int> particle_color_start_color() { return {1, 255, 255}; }
   static constexpr C3_tpl<int> particle_color_start2_color() { return {255, 0, 255}; }
@@ -46,15 +50,15 @@ struct Tweak {
   static constexpr int playmode_i() { return 1; }
   static constexpr float rot_max_x_f() { return 60.0f; }
   static constexpr float rot_min_x_f() { return -70.0f; }
-  static constexpr C3_tpl<int> skybox1_color() { return {0, 0, 251}; }
-  static constexpr C3_tpl<int> skybox2_color() { return {94, 0, 232}; }
-  static constexpr C3_tpl<int> skybox3_color() { return {124, 102, 236}; }
-  static constexpr C3_tpl<int> skybox4_color() { return {0, 0, 116}; }
-  static constexpr C3_tpl<int> skybox5_color() { return {0, 43, 195}; }
-  static constexpr C3_tpl<int> skybox6_color() { return {19, 94, 255}; }
-  static constexpr C3_tpl<int> skybox7_color() { return {59, 0, 134}; }
-  static constexpr C3_tpl<int> skybox8_color() { return {0, 51, 75}; }
-  static constexpr float speed_f() { return 2.2f; }
+  static constexpr C3_tpl<int> skybox1_color() { return {0, 0, 251}; }      // read by nothing
+  static constexpr C3_tpl<int> skybox2_color() { return {94, 0, 232}; }     // read by nothing
+  static constexpr C3_tpl<int> skybox3_color() { return {124, 102, 236}; }  // read by nothing
+  static constexpr C3_tpl<int> skybox4_color() { return {0, 0, 116}; }      // read by nothing
+  static constexpr C3_tpl<int> skybox5_color() { return {0, 43, 195}; }     // read by nothing
+  static constexpr C3_tpl<int> skybox6_color() { return {19, 94, 255}; }    // read by nothing
+  static constexpr C3_tpl<int> skybox7_color() { return {59, 0, 134}; }     // read by nothing
+  static constexpr C3_tpl<int> skybox8_color() { return {0, 51, 75}; }      // read by nothing
+  static constexpr float speed_f() { return 2.2f; }                         // read by nothing
   static constexpr int startmessage_i() { return 16000; }
   static constexpr int timeleft_i() { return 90000; }
   static constexpr int wireframe_i() { return 0; }

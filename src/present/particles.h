@@ -35,7 +35,8 @@ struct Particle {
 
 class Particles {
  public:
-  // Builds the particle model's display list; reads no file.
+  // Builds the particle model's display list. The model is made, not read: dir (the data
+  // directory) is unused, and the call keeps it because the game's design names it so.
   static bool load(std::string dir);
 
   void add(C3_tpl<float> position);

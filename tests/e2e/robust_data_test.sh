@@ -134,6 +134,8 @@ grep -q "error $" "$out" && fail "levels not found without audio"
 keys="F2 F10 F11 w F11"
 play read_only /proc -- -dir "$src/data/"
 [ "$(grep -c 'error $' "$out")" -eq 2 ] || fail "F2 into a read-only directory should report two errors"
+grep -q "^drennik: capture's frames not written: drennik_screenshot_1.bmp: " "$err" ||
+  fail "F11's capture not said as a capture: [$(grep screenshot_1 "$err")]"
 
 if [ "$failures" -eq 0 ]; then echo "robust data: all cases passed"; exit 0; fi
 exit 1
