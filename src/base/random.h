@@ -15,7 +15,9 @@ class Random {
   // 0 .. 0.99999 in steps of 0.00001.
   static float sgetf();
   static bool sboolean();
+  // Kept because the game's design names it; the game never calls it.
   static int ssign();
+  // The shared object and its members: Kept because the game's design names them; the game never calls them.
   static Random* instance();
 
   unsigned get();

@@ -30,6 +30,7 @@ class Container {
   // A tick of 0 ms reaches no entity.
   void tick(unsigned ms);
   void act(unsigned ms);
+  // Kept because the game's design names it; the game never calls it.
   void draw() const;
 
   std::size_t size() const { return entities.size(); }

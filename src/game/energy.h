@@ -11,7 +11,7 @@ namespace drennik {
 
 class Energy {
  public:
-  // value is kept for callers that pass it; nothing reads it.
+  // value is kept because the game's design names it; nothing reads it.
   Energy(unsigned maximum, unsigned value);
 
   void reset();
@@ -21,10 +21,12 @@ class Energy {
   // Share of health left, 0 to 100.
   int percent() const;
   void cap();
+  // Kept because the game's design names it; the game never calls it.
   void set_current(unsigned v);
   void gain(unsigned v);
   // Every loss, even of nothing, restarts the flash.
   void reduce(unsigned v);
+  // Kept because the game's design names it; the game never calls it.
   void change(int d);
   void dim(C3_tpl<int> colour, C3_tpl<float> scale, C3_tpl<float> position);
   // Needs the 2D overlay: the flash while it runs (if with_flash), then the bar unless it is empty.

@@ -35,6 +35,7 @@ class Entity {
   void tick(unsigned ms);
   // False when a wall stopped the step; true when it was taken or too small to try.
   bool trymove(C3_tpl<float> delta);
+  // Kept because the game's design names it; the game never calls it.
   void draw() const;
 
   Container* get_container() const { return container; }

@@ -11,6 +11,7 @@ void ortho2d(float w, float h);
 void ortho2d_off();
 
 void bar(C3_tpl<int> pos, C3_tpl<int> size);
+// Kept because the game's design names it; the game never calls it.
 void crosshair();
 
 }  // namespace drennik
