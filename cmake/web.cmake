@@ -11,8 +11,12 @@ add_custom_target(drennik_floors ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_floors.cmake
   COMMENT "Checking that every folder under src/ includes only the floors below it")
 
+add_custom_target(drennik_web_calls ALL
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_SOURCE_DIR}/src/web -P ${PROJECT_SOURCE_DIR}/cmake/check_web_calls.cmake
+  COMMENT "Checking that the web layer's GL headers route the calls its list names")
+
 add_executable(drennik ${web_sources})
-add_dependencies(drennik drennik_floors)
+add_dependencies(drennik drennik_floors drennik_web_calls)
 set_target_properties(drennik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${DRENNIK_WEB_OUT}")
 # The layer's headers stand in front of the browser's GL and SDL headers.
 target_include_directories(drennik BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/src/web)
