@@ -103,6 +103,11 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The browser's version is built by the suite, and played only where the browser is here.
+if [ -f "$build/web-checks" ]; then
+  echo "browser's version: $(cat "$build/web-checks"); the page's own checks and its frames against the" \
+    "desktop's run with ./test.sh --web"
+fi
 
 # The sanitizer pass ends with a short run of every fuzzer over its committed seeds.
 if [ "$mode" = "--sanitize" ]; then

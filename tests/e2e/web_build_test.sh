@@ -8,8 +8,12 @@ set -euo pipefail
 src=${DRENNIK_SOURCE_DIR:?}
 bin=${DRENNIK_BINARY_DIR:?}
 driver=$src/build-webdriver/node_modules
+# What this run did with the browser's version, for ./test.sh to say after the suite.
+verdict=$bin/web-checks
+rm -f "$verdict"
 if ! command -v emcmake >/dev/null; then
   echo "skipped: no emscripten (./test.sh --web installs it)"
+  echo "not built: no emscripten here" >"$verdict"
   exit 77
 fi
 tree=$bin/web-tree
@@ -22,6 +26,7 @@ cmake --build "$tree" -j 4 --target drennik drennik-bench 2>&1 | grep -E 'error:
 cmake --build "$tree" -j 4 --target drennik drennik-bench >/dev/null
 if [ ! -x /usr/lib/chromium/chromium ] || [ ! -d "$driver/playwright-core" ]; then
   echo "built; not played: no chromium or playwright-core here (./test.sh --web installs them)"
+  echo "built, NOT played: no chromium or playwright-core here" >"$verdict"
   exit 0
 fi
 
@@ -43,3 +48,4 @@ serve "$out"
 NODE_PATH=$driver node "$src/tests/e2e/web_demos.js" "$page" "$src"/demos/*.demo
 serve "$bench"
 NODE_PATH=$driver node "$src/tests/e2e/web_depth_cull.js" "$page"
+echo "built, every demo played to its end and the depth cull's frames compared in headless Chromium" >"$verdict"
