@@ -360,7 +360,7 @@ int start_up(const Options& options, Demorun& demo, int& first_level) {
 
   load_data(options);
   // A playback takes its moves from the recording, never from a pad.
-  if (!plays_back(options)) Gamepad::open_first(std::cout);
+  if (!plays_back(options)) Gamepad::open_first(std::cout, std::cerr);
   Audio::play(SAMPLE_TITLE, CHANNEL_RESERVED, 0);
   light();
   begin_run(options, demo, first_level);

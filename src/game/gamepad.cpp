@@ -34,14 +34,14 @@ double share(int value) {
 
 }  // namespace
 
-void Gamepad::open_first(std::ostream& out) {
+void Gamepad::open_first(std::ostream& out, std::ostream& err) {
   // Without the joystick's part of SDL, or without a pad, the game plays as ever and says nothing.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0 || SDL_NumJoysticks() < 1) return;
   const char* name = SDL_JoystickName(0);
   const char* shown = name != nullptr && name[0] != '\0' ? name : "without a name";
   SDL_Joystick* pad = SDL_JoystickOpen(0);
   if (pad == nullptr) {
-    out << "Gamepad " << shown << " cannot be opened" << std::endl;
+    err << "Gamepad " << shown << " cannot be opened" << std::endl;
     return;
   }
   SDL_JoystickEventState(SDL_ENABLE);

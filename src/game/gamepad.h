@@ -31,8 +31,9 @@ class Gamepad {
   // degrees a second) and its inversion.
   static constexpr double full_turn_pixels_per_s = 900;
 
-  // Opens the first pad SDL finds, when there is one, and says which on a line of out.
-  static void open_first(std::ostream& out);
+  // Opens the first pad SDL finds, when there is one, and says which on a line of out (or on err
+  // that it cannot be opened: the game plays on without it).
+  static void open_first(std::ostream& out, std::ostream& err);
   // The first axis of the right stick on a pad of so many axes: the Xbox and PlayStation pads put
   // their triggers between the sticks, a pad of four axes has none.
   static int right_stick_axis(int axes);

@@ -2,7 +2,7 @@
 # gamepad_test.sh: the real game with a pad where there is none (a preloaded SDL that finds one and
 # feeds it lines): start-up names it, its sticks fly and turn, its pause button pauses and goes on, and
 # the run recorded with it plays back to the same end with no pad at all; a playback names no pad and
-# reads none. A pad of four axes turns with its third.
+# reads none. A pad of four axes turns with its third; one that cannot be opened is said.
 set -uo pipefail
 
 e2e_binary=drennik e2e_name=gamepad
@@ -61,6 +61,14 @@ wait_for paused_shown || fail "four axes: the pause button did not pause"
 quit
 yaw=$(end_yaw "$run_dir/run.demo")
 [ -n "$yaw" ] && [ "$yaw" != 0x0p+0 ] || fail "four axes: the view did not turn [$yaw]"
+
+# ---- a pad that cannot be opened is said on one line, and the game plays on ---------------------------
+: >"$DRENNIK_PAD_EVENTS"
+DRENNIK_PAD_UNOPENED=1 LD_PRELOAD=$shim start_game unopened drennik -noaudio -dir "$src/data/" || exit 1
+grep -q '^Gamepad' "$run_dir/out" && fail "unopened: start-up said [$(grep '^Gamepad' "$run_dir/out")]"
+[ "$(grep -c '^Gamepad' "$run_dir/err")" -eq 1 ] && grep -qxF 'Gamepad drennik test pad cannot be opened' "$run_dir/err" ||
+  fail "unopened: no line on the pad [$(grep '^Gamepad' "$run_dir/err")]"
+quit
 
 [ "$failures" -eq 0 ] && echo "gamepad: all passed"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 /* fake_pad.c: preloaded into a game, a gamepad where there is none: SDL finds one pad, named
- * $DRENNIK_PAD_NAME ("drennik test pad" when unset), of $DRENNIK_PAD_AXES axes (6 when unset), and its
+ * $DRENNIK_PAD_NAME ("drennik test pad" when unset), of $DRENNIK_PAD_AXES axes (6 when unset), which
+ * cannot be opened when $DRENNIK_PAD_UNOPENED is set, and its
  * events are the lines appended to the file $DRENNIK_PAD_EVENTS: "a AXIS VALUE" an axis moved,
  * "b BUTTON" a button pressed and let go, "p" a pass of the game's loop (the lines after it wait until
  * SDL_PollEvent has once had nothing to give). They come out of SDL_PollEvent before SDL's own. */
@@ -95,7 +96,8 @@ const char* SDL_JoystickName(int index) {
 
 SDL_Joystick* SDL_JoystickOpen(int index) {
   static char pad;
-  return index == 0 ? (SDL_Joystick*)&pad : NULL;
+  const char* unopened = getenv("DRENNIK_PAD_UNOPENED");
+  return index == 0 && !(unopened && *unopened) ? (SDL_Joystick*)&pad : NULL;
 }
 
 int SDL_JoystickNumAxes(SDL_Joystick* pad) {
