@@ -66,6 +66,9 @@ void make_text_lines();
 // Opens or changes the window and sets the projection for it; false (and screen null) on failure.
 // A width or height of 0 stands for the display's, as display_size last recorded it.
 bool setmode(int w, int h, bool fullscreen);
+// The projection for a window of w by h pixels: 75 degrees of vertical view, the window's aspect, a
+// near plane whose corners stay inside the probe's box, far 250. Leaves the projection matrix current.
+void perspective(int w, int h);
 // Records the display's size for setmode's sizes of 0 (SDL_main reads it before the first mode).
 void display_size(int w, int h);
 // Whether setmode from now on asks SDL for buffer swaps that wait for the display's refresh (off until

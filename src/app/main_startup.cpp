@@ -25,8 +25,10 @@
 #include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
+#include "game/probe.h"
 #include "game/gamepad.h"
 #include "game/mouse_grab.h"
+#include "math/near_plane.h"
 #include "present/font_ogl.h"
 #include "present/gl_error.h"
 #include "present/help.h"
@@ -48,6 +50,9 @@ int display_w = 0;
 int display_h = 0;
 // Whether the next modes ask for frames paced by the display's refresh.
 bool paced_by_display = false;
+// The near plane comes no nearer than this, however wide or tall the window, for the depth buffer's
+// sake (reached only past 30 to 1).
+constexpr double nearest_plane = 0.005;
 
 // Each step of the start-up says itself on a line of its own, so the search lines below
 // "Loading audio: " start their lines too.
@@ -102,15 +107,21 @@ bool setmode(int w, int h, bool fullscreen) {
   // A new mode puts a grabbed pointer back in the window's middle.
   mouse_jumped();
 
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect =
-      screen->h != 0 ? static_cast<double>(screen->w) / static_cast<double>(screen->h) : 1.0;
-  gluPerspective(Tweak::fov_f(), aspect, 0.1f, 250);
+  perspective(screen->w, screen->h);
   glViewport(0, 0, screen->w, screen->h);
   glMatrixMode(GL_MODELVIEW);
   glEnable(GL_DEPTH_TEST);
   return true;
+}
+
+void perspective(int w, int h) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const double aspect = h != 0 ? static_cast<double>(w) / static_cast<double>(h) : 1.0;
+  // The near plane stays inside the probe's own box, so that a probe pressed into a wall never sees
+  // through it: its corners within a little less than the margin of the eye.
+  gluPerspective(Tweak::fov_f(), aspect,
+                 near_plane_within(Tweak::fov_f(), aspect, 0.95 * probe_margin, nearest_plane), 250);
 }
 
 bool testspeed(bool asks) {
@@ -333,6 +344,8 @@ void begin_run(const Options& options, Demorun& demo, int& first_level) {
     first_level = demo.demo().level;
     // The mouse as it was when the run was recorded, whatever the player's settings say now.
     Config::set_mouse_reverse(demo.demo().invert);
+    // And by the rules it was played by.
+    Config::set_classic_rules(demo.demo().classic);
     Config::set_sensitivity(Sensitivity::degrees(demo.demo().sensitivity));
   } else if (options.demo == Options::RECORD) {
     std::string why;

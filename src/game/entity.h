@@ -7,6 +7,7 @@
 namespace drennik {
 
 class Container;
+class Game;
 
 // The kinds of entity a container can make; there is only the probe.
 enum e_entitytype { ENTITY_PROBE = 1 };
@@ -33,7 +34,10 @@ class Entity {
   void act(unsigned ms);
   // Turns this frame's marks into one step and tries it against the walls.
   void tick(unsigned ms);
-  // False when a wall stopped the step; true when it was taken or too small to try.
+  // Moves by delta as far as the walls let it, in parts no longer than the probe's margin: by the rules
+  // as first built a part that meets a wall stops the probe there, otherwise it slides along the wall.
+  // The share of the step the walls took is reported to the level. False when a wall took any of it;
+  // true when it was taken whole or too small to try (then it is left pending).
   bool trymove(C3_tpl<float> delta);
   // Kept because the game's design names it; the game never calls it.
   void draw() const;
@@ -46,6 +50,9 @@ class Entity {
   Position& get_position() { return position; }
 
  private:
+  // One part of a step along the walls: each axis taken where it is free, added to blocked where not.
+  static void slide(Game& game, C3_tpl<float>& at, C3_tpl<float> part, C3_tpl<float>& blocked);
+
   Container* container = nullptr;
   float speed = 1.0f;
   bool forward = false;

@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/tweak.h"
@@ -68,15 +70,17 @@ void Game::tick(unsigned ms) {
   act(ms);
   Container::tick(ms);
   // Each charge takes its health and plays its bump; an empty gauge takes no more.
-  for (unsigned charge = contact.tick(ms, touching); charge > 0 && !energy.empty(); --charge) {
+  for (unsigned charge = contact.tick(ms, pushed); charge > 0 && !energy.empty(); --charge) {
     action(ACTION_COLLISION);
   }
-  touching = false;
+  if (pushed > 0 && !Config::classic_rules()) contact_sparks(pushed_toward);
+  pushed = 0;
   // Fires at most once per tick; after a long tick the next ticks catch up.
   if (rhythm.check(static_cast<int>(elapsed))) {
     for (int i = 0; i < Tweak::particle_count_i(); ++i) action(ACTION_PARTICLE);
+    if (!Config::classic_rules()) sense();
   }
-  time.tick(ms);
+  time.tick(running_ms(ms));
   energy.tick(ms);
   startmessage.tick(ms);
   cap();
@@ -108,6 +112,21 @@ void Game::cap() {
   }
 }
 
+bool Game::clock_running() const { return Config::classic_rules() || moved || startmessage.over(); }
+
+unsigned Game::running_ms(unsigned ms) const {
+  if (Config::classic_rules() || moved) return ms;
+  // Unmoved, the clock starts when the opening message ends, maybe within this tick.
+  const unsigned wait = static_cast<unsigned>(Tweak::startmessage_i());
+  const unsigned before = elapsed - ms;
+  return elapsed > wait ? elapsed - std::max(before, wait) : 0;
+}
+
+void Game::wall_contact(float share, C3_tpl<float> blocked) {
+  pushed = share;
+  pushed_toward = blocked;
+}
+
 bool Game::inprogress() const {
   return state == STATE_PLAYING || state == STATE_CLEARED || state == STATE_LOST;
 }
@@ -116,15 +135,19 @@ void Game::action(E_Action a, int x, int y) {
   switch (a) {
     case ACTION_FORWARD:
       player->mark_move_forward();
+      moved = true;
       break;
     case ACTION_BACKWARD:
       player->mark_move_backward();
+      moved = true;
       break;
     case ACTION_LEFT:
       player->mark_move_left();
+      moved = true;
       break;
     case ACTION_RIGHT:
       player->mark_move_right();
+      moved = true;
       break;
     case ACTION_TURN:
       player->turn(x, y);

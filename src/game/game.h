@@ -43,6 +43,7 @@ enum E_GameState {
 
 class Game : public Container {
  public:
+
   // Only the level number of previous is read; previous may be null (the first level).
   Game(Game* previous, E_Diffi difficulty);
   // A level of one's choice (a recorded run may start on any).
@@ -60,8 +61,9 @@ class Game : public Container {
   void action(E_Action a, int x = 0, int y = 0);
   // Whether the probe may stand at p.
   bool isvalid(C3_tpl<float> p);
-  // The probe's step of this tick ran into a wall; the tick charges for the contact's time.
-  void wall_contact() { touching = true; }
+  // The probe's step of this tick ran into a wall, which took share (0 to 1) of it, blocked being the
+  // part of the step it took; the tick charges for that share of its time.
+  void wall_contact(float share, C3_tpl<float> blocked);
   // The camera of the frame.
   void rotrans();
   void draw();
@@ -83,6 +85,14 @@ class Game : public Container {
   void handle_look(Stick look, unsigned ms);
   // One detector attempt: at most one particle on a face of a random solid leaf.
   void addparticle();
+  // The probe's near sensor: rays in random directions from the probe, a particle where one meets a
+  // wall within its reach.
+  void sense();
+  // A few particles on the wall the probe met, around where it met it.
+  void contact_sparks(C3_tpl<float> toward);
+  // Whether the level's time runs: by the rules as first built from the first frame, otherwise from
+  // the first movement key or the end of the opening message, whichever comes first.
+  bool clock_running() const;
 
   int get_state() const { return state; }
   // The level's number; 0 for a level of one's own.
@@ -107,6 +117,8 @@ class Game : public Container {
  private:
   Game(int first_level, const Ownlevel* own_level);
   bool end_screen_clicked();
+  // The share of a tick of ms, just added to elapsed, that the level's time runs for.
+  unsigned running_ms(unsigned ms) const;
   void draw_scene(bool walked);
 
   Entity* player = nullptr;
@@ -125,7 +137,12 @@ class Game : public Container {
   const Ownlevel* own = nullptr;
   bool editing = false;
   Wallcontact contact;
-  bool touching = false;
+  // The share of this tick's step the walls took, and the part they took of it.
+  float pushed = 0;
+  C3_tpl<float> pushed_toward{0, 0, 0};
+  // The elapsed time from which a contact drops its particles again.
+  unsigned contact_sparks_due = 0;
+  bool moved = false;
 };
 
 }  // namespace drennik

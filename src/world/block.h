@@ -54,6 +54,10 @@ class Block {
   // Enters every subtree, child by child.
   bool does_collide_full(C3_tpl<float> p, float r, Blockaddress a) const;
 
+  // How far a ray from origin along direction (world units, direction of length 1) goes before it meets
+  // a solid leaf, when that is nearer than reach: 0 from inside one. -1 when it meets none in reach.
+  float top_ray(C3_tpl<float> origin, C3_tpl<float> direction, float reach) const;
+
   // A leaf chosen level by level among the solid children.
   Blockaddress random(Blockaddress a);
 

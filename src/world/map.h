@@ -30,6 +30,10 @@ class Map {
   bool save();
 
   bool does_collide(C3_tpl<float> p, float r) const { return root.top_does_collide(p, r); }
+  // The distance along a ray to the first wall it meets within reach, -1 for none (world units).
+  float ray(C3_tpl<float> origin, C3_tpl<float> direction, float reach) const {
+    return root.top_ray(origin, direction, reach);
+  }
 
   void select(unsigned x, unsigned y);
   void toggle_selected();

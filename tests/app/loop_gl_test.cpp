@@ -30,6 +30,7 @@
 #include "present/screenshot.h"
 #include "present/text_lines.h"
 #include "support/events.h"
+#include "support/game_level.h"
 #include "support/gl_fixture.h"
 #include "support/loop.h"
 #include "support/text_frame.h"
@@ -348,7 +349,7 @@ TEST_F(Loop, ALostLevelStartsOverAfterOneEmptyFrame) {
     press(SDLK_l);
     ASSERT_TRUE(pass());
     ASSERT_EQ(loop->game()->get_level(), 2);
-    loop->game()->tick(Tweak::timeleft_i() + 1);
+    loop->game()->tick(gametest::unmoved_time_out_ms() + 1);
     ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
     loop->game()->tick(Tweak::fin_i() + 1);
     press(SDLK_SPACE);
@@ -446,7 +447,7 @@ TEST_F(Loop, AClearedLevelShowsItsTimeAndTheFileKeepsTheBest) {
   ASSERT_EQ(loop->game()->get_level(), 2);
   press(SDLK_l);
   ASSERT_TRUE(pass());
-  loop->game()->tick(Tweak::timeleft_i() + 1000);
+  loop->game()->tick(gametest::unmoved_time_out_ms() + 1000);
   ASSERT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
   EXPECT_EQ(time_pixels(picture()), 0) << "lost";
   while (loop->game()->get_level() < 7) {
@@ -539,7 +540,7 @@ TEST_F(Loop, TextAsLinesAndFromTheGlyphTextureIsTheGlyphListsPixelForPixel) {
 
     press(SDLK_SPACE);
     EXPECT_TRUE(pass());
-    loop->game()->tick(Tweak::timeleft_i() + 1000);
+    loop->game()->tick(gametest::unmoved_time_out_ms() + 1000);
     EXPECT_EQ(loop->game()->get_state(), drennik::STATE_LOST);
     Playclock::drive(20000);
     taken.push_back(keep(way + "lost.keep"));

@@ -10,6 +10,8 @@
 
 #include "app/main.h"
 #include "base/config.h"
+#include "game/game.h"
+#include "game/probe.h"
 #include "present/font_ogl.h"
 #include "present/help.h"
 #include "present/level_title.h"
@@ -68,13 +70,16 @@ TEST(Setmode, OpensTheSizeAskedForWithCaptionViewportAndPerspective) {
     EXPECT_EQ(viewport[2], c.w);
     EXPECT_EQ(viewport[3], c.h);
 
-    // 75 degrees of vertical view, the aspect of the window, near 0.1 and far 250.
+    // 75 degrees of vertical view, the aspect of the window, far 250, and the near plane's corners a
+    // little less than the probe's margin from the eye.
     const std::vector<GLfloat> m = projection();
     const double focal = 1.0 / std::tan(75.0 / 2 * M_PI / 180);
     EXPECT_NEAR(m[5], focal, 1e-5);
     EXPECT_NEAR(m[0], focal * c.h / c.w, 1e-5);
-    EXPECT_NEAR(m[10], -(250 + 0.1) / (250 - 0.1), 1e-5);
-    EXPECT_NEAR(m[14], -2 * 250 * 0.1 / (250 - 0.1), 1e-5);
+    const double aspect = static_cast<double>(c.w) / c.h;
+    const double near = 0.95 * drennik::probe_margin / std::sqrt(1 + (1 + aspect * aspect) / (focal * focal));
+    EXPECT_NEAR(m[10], -(250 + near) / (250 - near), 1e-5);
+    EXPECT_NEAR(m[14], -2 * 250 * near / (250 - near), 1e-6);
     EXPECT_FLOAT_EQ(m[11], -1);
 
     GLint mode = 0;

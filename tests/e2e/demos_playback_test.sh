@@ -10,14 +10,22 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 # One rasteriser thread: the ends do not depend on it, and the suite's other windows keep their share.
 export LP_NUM_THREADS=1
 
-demos=("$src"/demos/*.demo)
-[ -e "${demos[0]}" ] || { echo "FAIL: no demos in $src/demos"; exit 1; }
-# One demo for every level the game has.
-levels=$(for demo in "${demos[@]}"; do sed -n 's/^level //p' "$demo"; done | sort -n | tr '\n' ' ')
-[ "$levels" = "1 2 3 4 5 6 " ] || fail "the demos start on levels [$levels], wanted one on each of 1 to 6"
+# One demo for every level the game has by today's rules, and one by the rules as first built.
+for folder in demos demos/classic; do
+  want=standard
+  [ "$folder" = demos/classic ] && want=classic
+  found=("$src/$folder"/*.demo)
+  [ -e "${found[0]}" ] || { echo "FAIL: no demos in $src/$folder"; exit 1; }
+  levels=$(for demo in "${found[@]}"; do sed -n 's/^level //p' "$demo"; done | sort -n | tr '\n' ' ')
+  [ "$levels" = "1 2 3 4 5 6 " ] || fail "$folder starts on levels [$levels], wanted one on each of 1 to 6"
+  for demo in "${found[@]}"; do
+    [ "$(sed -n 's/^rules //p' "$demo")" = "$want" ] || fail "$demo was not played by the $want rules"
+  done
+done
+demos=("$src"/demos/*.demo "$src"/demos/classic/*.demo)
 
 for demo in "${demos[@]}"; do
-  name=$(basename "$demo")
+  name=${demo#"$src/demos/"}
   (cd "$work" && exec "$binary" -noaudio -dir "$src/data/" -timedemo "$demo" >"$work/out" 2>"$work/err" </dev/null)
   status=$?
   recorded=$(sed -n 's/^end //p' "$demo")

@@ -19,8 +19,9 @@ whites() { xwd -id "$wid" -silent | convert xwd:- -crop "$3x$4+$1+$2" txt:- | gr
 red_bar() { box 10 10 100 5; }
 paused_text() { whites 248 18 192 22; }
 
-# The player clicks into the window (the mouse is grabbed) and plays a moment.
+# The player clicks into the window (the mouse is grabbed) and plays a moment: a step starts the clock.
 xdotool mousemove --window "$wid" 400 300 click 1
+xdotool key --window "$wid" w
 sleep 1
 [ "$(paused_text)" -eq 0 ] || fail "game paused shown before any pause"
 

@@ -57,7 +57,7 @@ TEST(GameDraw, GaugesShowTimeAndHealthLeft) {
   EXPECT_EQ(count(red, 10, 14), 500) << "only the time bar is red in its rows";
 
   for (int i = 0; i < 10; ++i) game->action(ACTION_COLLISION);  // 20 points of health
-  game->tick(45000);                                            // time left 50 %
+  game->tick(gametest::unmoved_ms(45000));                      // time left 50 %
   ASSERT_EQ(game->get_state(), STATE_PLAYING);
   frame(*game);
   EXPECT_EQ(testgl::pixel_top(59, 12), red);
@@ -90,12 +90,12 @@ TEST(GameDraw, NoFlashOnTheEndScreens) {
   struct Case {
     const char* how;
     int bumps;
-    unsigned played;  // ms before the bumps; the level has 90 000
+    unsigned played;  // ms before the bumps
     bool leave;
   };
   const Case cases[] = {
       {"health gone", 50, 17000, false},
-      {"time out just after a bump", 1, 89999, false},
+      {"time out just after a bump", 1, gametest::unmoved_time_out_ms() - 1, false},
       {"cleared just after a bump", 1, 17000, true},
   };
   for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST(GameDraw, EndMessagesWaitForTheDelay) {
     auto game = game_at(c.level);
     game->tick(17000);  // past the mouse hint
     if (c.lose) {
-      game->tick(73000);
+      game->tick(gametest::unmoved_time_out_ms() - 17000);
     } else {
       game->get_player()->set_pos(C3_tpl<float>(81, 40, 40));
       game->tick(1);

@@ -83,7 +83,7 @@ void prepare(Game& game, Stage setup) {
       break;
     case LOST_EARLY:
     case LOST_LATE:
-      game.tick(90000);
+      game.tick(gametest::unmoved_time_out_ms());
       ASSERT_EQ(game.get_state(), STATE_LOST);
       if (setup == LOST_LATE) game.tick(500);
       break;
@@ -196,7 +196,7 @@ TEST(GameInput, MouseTurnsOnlyWhileGrabbed) {
   EXPECT_TRUE(game->handle_event(motion(0, -100)));
   EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(-70, 9, 0));
   // Turning also works behind the end screens.
-  game->tick(90000);
+  game->tick(gametest::unmoved_time_out_ms());
   ASSERT_EQ(game->get_state(), STATE_LOST);
   EXPECT_TRUE(game->handle_event(motion(0, 350)));
   EXPECT_EQ(game->get_player()->get_rot(), C3_tpl<float>(0, 9, 0));

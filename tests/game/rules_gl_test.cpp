@@ -25,6 +25,7 @@ namespace drennik {
 namespace {
 
 using gametest::game_at;
+using gametest::unmoved_time_out_ms;
 
 SDL_Event click() {
   SDL_Event e{};
@@ -109,7 +110,7 @@ TEST(GameRules, OutOfTheCubeClearsTheLevel) {
 
 TEST(GameRules, TimeRunningOutAsTheProbeLeavesLosesWithBothJingles) {
   auto game = game_at(1);
-  game->tick(89999);
+  game->tick(unmoved_time_out_ms() - 1);
   ASSERT_EQ(game->get_state(), STATE_PLAYING);
   ASSERT_FALSE(game->get_time().over());
   game->get_player()->set_pos(C3_tpl<float>(80.5f, 40, 40));
@@ -124,15 +125,17 @@ TEST(GameRules, TimeRunningOutAsTheProbeLeavesLosesWithBothJingles) {
 TEST(GameRules, TimeOutAloneLoses) {
   auto game = game_at(2);
   const size_t queued = Audio::scheduled();
-  game->tick(90000);
+  game->tick(unmoved_time_out_ms());
   EXPECT_EQ(game->get_state(), STATE_LOST);
   EXPECT_EQ(Audio::scheduled(), queued + 1);
 }
 
 // Real wall contacts: the probe pushes into the nearest wall in 16 ms ticks. Each sixtieth of a second
 // of the push costs 2 health, the first at once, so the ticks a little shorter than a sixtieth each cost
-// 2 until the 25th, which begins no new sixtieth; the 52nd empties the health.
+// 2 until the 25th, which begins no new sixtieth; the 52nd empties the health. By the rules as first
+// built the sideways mark is stopped with the rest.
 TEST(GameRules, PushingIntoAWallCostsTwoHealthPerSixtiethOfASecond) {
+  const gametest::Rules classic(true);
   auto game = game_at(1);
   gametest::WallAhead wall;
   ASSERT_TRUE(gametest::face_wall(*game, &wall));
@@ -218,6 +221,8 @@ TEST(GameRules, AZeroTickMovesNothingAndRunsDownNothing) {
 
 // Same seed, same map: a burst is 150 attempts, so the particles must be the same as 150 direct attempts.
 TEST(GameRules, DetectorCatchesUpOneBurstPerTick) {
+  // The detector alone, as first built: no near sensor's sparks in the counts.
+  const gametest::Rules classic(true);
   // A clock of play that stands still: no particle grows old between the ticks.
   Playclock::drive(100000);
   Playclock::frame();
@@ -369,7 +374,7 @@ TEST(GameRules, AClickOnlyCountsAfterTheEndDelay) {
   for (const Case& c : cases) {
     auto game = game_at(c.level);
     if (c.lose) {
-      game->tick(90000);
+      game->tick(unmoved_time_out_ms());
     } else {
       game->get_player()->set_pos(C3_tpl<float>(40, 80.5f, 40));
       game->tick(16);
@@ -420,10 +425,10 @@ TEST(GameRules, InprogressByState) {
         game->handle_event(key);
         break;
       case 4:
-        game->tick(90000);
+        game->tick(unmoved_time_out_ms());
         break;
       case 5:
-        game->tick(90000);
+        game->tick(unmoved_time_out_ms());
         game->tick(500);
         game->handle_event(click());
         break;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/main.h"
+#include "base/config.h"
+#include "base/tweak.h"
 #include "game/game.h"
 #include "support/gl_fixture.h"
 #include "present/particles.h"
@@ -23,9 +25,7 @@ inline void use_shipped_levels() { drennik::Map::set_path(testgl::source_dir() +
 // The projection, lights and clear colour the game's window gets at start-up.
 inline void game_view() {
   glViewport(0, 0, testgl::width, testgl::height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(75.0, static_cast<double>(testgl::width) / testgl::height, 0.1f, 250);
+  drennik::perspective(testgl::width, testgl::height);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glEnable(GL_DEPTH_TEST);
@@ -38,6 +38,26 @@ inline void game_view() {
     lists = true;
   }
 }
+
+// Plays by the rules given while it lives: classic (as first built) or today's.
+class Rules {
+ public:
+  explicit Rules(bool classic) : before(drennik::Config::classic_rules()) { drennik::Config::set_classic_rules(classic); }
+  ~Rules() { drennik::Config::set_classic_rules(before); }
+  Rules(const Rules&) = delete;
+  Rules& operator=(const Rules&) = delete;
+
+ private:
+  bool before;
+};
+
+// How long from its start a level the probe never moves in is played for its clock to have run for
+// clock_ms: by today's rules the clock waits for the opening message.
+inline unsigned unmoved_ms(unsigned clock_ms) {
+  return clock_ms + (drennik::Config::classic_rules() ? 0u : static_cast<unsigned>(Tweak::startmessage_i()));
+}
+// When such a level is lost by time.
+inline unsigned unmoved_time_out_ms() { return unmoved_ms(static_cast<unsigned>(Tweak::timeleft_i())); }
 
 // The game at a given level, built through the chain of its predecessors as the main loop does.
 inline std::unique_ptr<drennik::Game> game_at(int level) {

@@ -74,10 +74,17 @@ int main(int argc, char** argv) {
       std::printf("%d %s\n", level, drennik::Levels::at(level).file);
     return 0;
   }
+  // --classic first: the run is flown by the rules as first built.
+  const bool classic = argc > 1 && std::string(argv[1]) == "--classic";
+  if (classic) {
+    --argc;
+    ++argv;
+  }
   if (argc != 5) {
-    std::cerr << "usage: demopilot DATADIR LEVEL SEED FILE" << std::endl;
+    std::cerr << "usage: demopilot [--classic] DATADIR LEVEL SEED FILE" << std::endl;
     return 2;
   }
+  drennik::Config::set_classic_rules(classic);
   drennik::Options options;
   options.audio = false;
   options.dir = argv[1];

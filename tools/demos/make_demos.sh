@@ -19,22 +19,29 @@ cmake --build "$build" -j 8 --target drennik demopilot >/dev/null
 export SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d /tmp/drennik_demos_XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p demos
+mkdir -p demos demos/classic
 
-# Every level gets a seed of its own, the same at every run of this script.
+# Every level gets a seed of its own, the same at every run of this script: one demo by today's rules
+# in demos/, one by the rules as first built in demos/classic/.
 "$build/tools/demopilot" --levels >"$scratch/levels"
-while read -r number name; do
-  demo=$scratch/$name.demo
-  if ! "$build/tools/demopilot" "$PWD/data/" "$number" $((19000 + number)) "$demo" >"$scratch/pilot.out" 2>&1; then
-    echo "level $number ($name): the pilot did not clear it" >&2
-    tail -3 "$scratch/pilot.out" >&2
-    exit 1
-  fi
-  if ! "$build/drennik" -noaudio -dir "$PWD/data/" -timedemo "$demo" >"$scratch/play.out" 2>&1; then
-    echo "level $number ($name): the recording does not play back to its end" >&2
-    cat "$scratch/play.out" >&2
-    exit 1
-  fi
-  mv "$demo" "demos/$name.demo"
-  echo "demos/$name.demo: $(grep -c '^f ' "demos/$name.demo") frames, $(grep '^end ' "demos/$name.demo")"
-done <"$scratch/levels"
+for rules in standard classic; do
+  folder=demos
+  pilot_rules=()
+  if [ "$rules" = classic ]; then folder=demos/classic; pilot_rules=(--classic); fi
+  while read -r number name; do
+    demo=$scratch/$name.demo
+    if ! "$build/tools/demopilot" "${pilot_rules[@]}" "$PWD/data/" "$number" $((19000 + number)) "$demo" \
+      >"$scratch/pilot.out" 2>&1; then
+      echo "level $number ($name, $rules rules): the pilot did not clear it" >&2
+      tail -3 "$scratch/pilot.out" >&2
+      exit 1
+    fi
+    if ! "$build/drennik" -noaudio -dir "$PWD/data/" -timedemo "$demo" >"$scratch/play.out" 2>&1; then
+      echo "level $number ($name, $rules rules): the recording does not play back to its end" >&2
+      cat "$scratch/play.out" >&2
+      exit 1
+    fi
+    mv "$demo" "$folder/$name.demo"
+    echo "$folder/$name.demo: $(grep -c '^f ' "$folder/$name.demo") frames, $(grep '^end ' "$folder/$name.demo")"
+  done <"$scratch/levels"
+done

@@ -158,7 +158,8 @@ std::string Demo::header_text() const {
       << "seed " << seed << '\n'
       << "window " << width << ' ' << height << '\n'
       << "invert " << (invert ? 1 : 0) << '\n'
-      << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n';
+      << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n'
+      << "rules " << (classic ? "classic" : "standard") << '\n';
   return out.str();
 }
 
@@ -266,6 +267,21 @@ bool parse_sensitivity(Lines& lines, Demo& demo, std::string& error) {
     return false;
   }
   demo.sensitivity = static_cast<std::uint32_t>(units);
+  return true;
+}
+
+// The rules the run was played by, a line runs recorded before they could be chosen do not have: those
+// were played by the rules as first built.
+bool parse_rules(Lines& lines, Demo& demo, std::string& error) {
+  Lines ahead = lines;
+  demo.classic = true;
+  if (!ahead.next() || !ahead.keyword("rules")) return true;
+  if (ahead.rest() != "classic" && ahead.rest() != "standard") {
+    error = at_line(ahead, "no readable rules");
+    return false;
+  }
+  demo.classic = ahead.rest() == "classic";
+  lines.next();
   return true;
 }
 
@@ -377,7 +393,7 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   Lines lines(bytes);
   return parse_magic(lines, error) && parse_game_version(lines, *this, error) &&
          parse_fields(lines, *this, error) && parse_sensitivity(lines, *this, error) &&
-         parse_body(lines, *this, error);
+         parse_rules(lines, *this, error) && parse_body(lines, *this, error);
 }
 
 bool Demo::load(const std::string& path, std::string& error) {

@@ -59,6 +59,9 @@ struct Demo {
   bool invert = false;
   // Thousandths of a degree the view turns for 100 pixels of mouse motion.
   std::uint32_t sensitivity = Sensitivity::default_units;
+  // Played by the rules as first built (Config::classic_rules); a file from before the rules could be
+  // chosen says nothing of them and was.
+  bool classic = false;
   std::vector<Demoevent> events;
   std::vector<Demopass> passes;
   // The state line printed when the recording ended; empty for a cut run.

@@ -179,6 +179,7 @@ bool Demorun::record(const std::string& path, std::uint32_t seed, int level, std
   header.height = screen ? screen->h : static_cast<int>(Config::dy());
   header.invert = Config::mouse_reverse() < 0;
   header.sensitivity = static_cast<std::uint32_t>(Sensitivity::units(Config::sensitivity()));
+  header.classic = Config::classic_rules();
   if (!writer_.open(path, header, why)) return false;
   Signals::set_fatal_note("Recorded run kept up to its last second in " + writer_.part_path() + "\n");
   mode_ = RECORD;

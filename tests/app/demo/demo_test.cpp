@@ -38,7 +38,8 @@ class DemoFile : public ::testing::Test {
   std::string dir;
 };
 
-const char* const header_lines =
+// The header of a run recorded before the rules could be chosen, and as the writer puts it now.
+const char* const older_header_lines =
     "drennik demo 1\n"
     "game 1.1\n"
     "level 3\n"
@@ -46,10 +47,11 @@ const char* const header_lines =
     "window 640 480\n"
     "invert 1\n"
     "sensitivity 12.5\n";
+const std::string header_lines = std::string(older_header_lines) + "rules standard\n";
 
 // A run of three passes: a click and a turn, then the pad's pause button with its right stick pushed
 // left and a little down, then Escape; every kind of event once.
-const std::string sample = std::string(header_lines) +
+const std::string sample = header_lines +
                            "B 1 320 240\n"
                            "m 1 330 236 10 -4\n"
                            "f 171 171 0\n"
@@ -128,6 +130,26 @@ TEST_F(DemoFile, WriterMakesTheseBytes) {
   EXPECT_EQ(access((path + ".part").c_str(), F_OK), -1);
 }
 
+// A run says which rules it was played by; one from before they could be chosen was played by the
+// rules as first built.
+TEST_F(DemoFile, TheRulesComeFromTheHeader) {
+  const std::string body = "f 16 16 0\nend level 3\n";
+  struct Case {
+    std::string header;
+    bool classic;
+  };
+  const Case cases[] = {{older_header_lines, true},
+                        {std::string(older_header_lines) + "rules classic\n", true},
+                        {header_lines, false}};
+  for (const Case& c : cases) {
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(demo.parse(c.header + body, error)) << error;
+    EXPECT_EQ(demo.classic, c.classic) << c.header;
+    EXPECT_EQ(demo.passes.size(), 1u);
+  }
+}
+
 TEST_F(DemoFile, ReaderTakesBackEveryField) {
   Demo demo;
   std::string error;
@@ -168,7 +190,7 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
 }
 
 TEST_F(DemoFile, DamagedFilesSayWhy) {
-  const std::string head = header_lines;
+  const std::string head = older_header_lines;
   const std::string end = "end level 1\n";
   std::string many_events;
   for (int i = 0; i < 4097; ++i) many_events += "K 110 0 0\n";
@@ -205,6 +227,7 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"sensitivity a word",
        "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640 480\ninvert 0\nsensitivity fast\n",
        "line 7: no readable sensitivity"},
+      {"rules of no name", head + "rules new\n" + "f 16 16 0\n" + end, "line 8: no readable rules"},
       {"nothing after the header", head, "cut off before its first frame"},
       {"cut off inside the first frame", head + "f 16 16", "cut off before its first frame"},
       {"cut off after events", head + "K 110 0 0\nK 110 0 0\n", "cut off before its first frame"},
@@ -328,7 +351,7 @@ TEST_F(DemoFile, AnAbandonedRecordingLeavesTheOldFileAndItsWholeFrames) {
     writer.frame(frame(16, 32, 0), 1500);
   }  // never finished
   EXPECT_EQ(read_file(path), "old run\n");
-  EXPECT_EQ(read_file(path + ".part"), std::string(header_lines) + "f 16 16 0\n");
+  EXPECT_EQ(read_file(path + ".part"), header_lines + "f 16 16 0\n");
   EXPECT_EQ(testdir::listing(dir), "run.demo run.demo.part");
   Demo demo;
   std::string error;
