@@ -220,9 +220,9 @@ TEST(GameDraw, GameOverSaysWhetherTimeOrHealthRanOut) {
     const char* said;  // the line under "Game over"
   };
   const Case cases[] = {
-      {"time", 0, 90000, "Out of time."},
+      {"time", 0, gametest::unmoved_time_out_ms(), "Out of time."},
       {"health", 50, 1, "Out of health."},
-      {"both in one tick", 50, 90000, "Out of health."},
+      {"both in one tick", 50, gametest::unmoved_time_out_ms(), "Out of health."},
   };
   for (const Case& c : cases) {
     auto game = game_at(2);
