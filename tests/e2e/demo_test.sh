@@ -15,8 +15,14 @@ game() { (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" "$@" >"$wo
 start() {
   (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" "$@" >"$work/out" 2>"$work/err" </dev/null) &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
   [ -n "$wid" ] || { echo "FAIL: no window for $*"; exit 1; }
+}
+# playing ARGS...: start, then its first frame shown in the window it keeps, so that the keys and
+# clicks after it reach the loop.
+playing() {
+  start "$@"
+  wait_for_play || { echo "FAIL: nothing drawn for $*"; exit 1; }
 }
 # Waits up to 10 s for the game to end; its status in status, 999 when it did not end.
 finish() {
@@ -34,7 +40,7 @@ finish() {
 final() { sed -n 's/^final: //p' "$work/out"; }
 
 # A player clicks in, flies forward, turns, strafes, asks the detector by hand and quits with Escape.
-start -record "$work/run.demo"
+playing -record "$work/run.demo"
 xdotool mousemove --window "$wid" 400 300 click 1
 sleep 0.5
 xdotool keydown w
@@ -73,7 +79,7 @@ grep -Eq "^$frames frames, [0-9]+\.[0-9]{3} seconds, [0-9]+\.[0-9] frames a seco
 
 # A run recorded in one window plays back in whatever window is asked for, larger or smaller, to the
 # same end: what is in view decides nothing but the picture.
-start -width 640 -height 480 -record "$work/small.demo"
+playing -width 640 -height 480 -record "$work/small.demo"
 xdotool mousemove --window "$wid" 300 200 click 1 keydown w
 sleep 0.3
 xdotool keyup w key p
@@ -112,17 +118,15 @@ status=$?
 grep -Eq "^$whole frames, " "$work/out" || fail "cut-off demo: not $whole frames played [$(cat "$work/out")]"
 
 # Escape on the real keyboard stops a paced playback; the recorded keys are what the game obeys.
-start -playdemo "$src/demos/level_so.demo"
-sleep 1.5
-xdotool key --window "$wid" Escape
+playing -playdemo "$src/demos/level_so.demo"
+key Escape
 finish
 [ "$status" -eq 3 ] || fail "stopped playback: status $status"
 grep -Eq '^Playback stopped by the player after [0-9]+ of [0-9]+ frames$' "$work/out" ||
   fail "stopped playback: [$(cat "$work/out")]"
 
 # A recording that cannot be written: said at the start, and the game plays on.
-start -record "$work/no/such/dir/run.demo"
-sleep 0.5
+playing -record "$work/no/such/dir/run.demo"
 [ "$(cat "$work/err")" = "Demo file $work/no/such/dir/run.demo cannot be written: its folder is missing; playing without recording" ] ||
   fail "unwritable recording: stderr [$(cat "$work/err")]"
 xdotool mousemove --window "$wid" 400 300 click 1 keydown w

@@ -29,7 +29,7 @@ start_x_server || { echo "FAIL: no X server"; exit 1; }
 (cd "$work" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
   exec "$game" -noaudio -record run.demo >"$work/out" 2>"$work/err" </dev/null) &
 pid=$!
-timeout 60 xdotool search --sync --name '^drennik$' >/dev/null 2>&1 || fail "no window"
+timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' >/dev/null 2>&1 || fail "no window"
 # A moment of play, so that the loop draws into the window.
 sleep 1
 kill "$x_server"

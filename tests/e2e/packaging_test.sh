@@ -150,7 +150,7 @@ play() {
   shift 3
   (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$exe" "$@") >"$out.out" 2>"$out.err" &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
   if [ -z "$wid" ]; then
     echo "no window" >"$out.window"
     kill "$pid" 2>/dev/null

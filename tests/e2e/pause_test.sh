@@ -9,7 +9,7 @@ e2e_binary=drennik e2e_name=pause
 mkdir -p "$work/run"
 (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" >"$work/out" 2>"$work/err" </dev/null) &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
 [ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
 
 # box X Y W H: the window's pixels in that box (rows from the top), as raw bytes in hex.
