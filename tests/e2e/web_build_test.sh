@@ -32,17 +32,15 @@ fi
 
 servers=()
 trap 'kill "${servers[@]}" 2>/dev/null' EXIT
-# Serves a folder on a free port; prints the page's address once it answers.
+# Serves a folder on a free port (tools/web/serve.sh); the page's address in page once it answers.
 serve() {
-  local port
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+  local log
+  log=$(mktemp)
+  "$src/tools/web/serve.sh" 0 "$1" >"$log" &
   servers+=($!)
-  for _ in $(seq 100); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
-    sleep 0.1
-  done
-  page="http://127.0.0.1:$port/index.html"
+  for _ in $(seq 100); do grep -q '^http' "$log" && break; sleep 0.1; done
+  page=$(head -1 "$log")
+  rm -f "$log"
 }
 serve "$out"
 NODE_PATH=$driver node "$src/tests/e2e/web_demos.js" "$page" "$src"/demos/*.demo

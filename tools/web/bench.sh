@@ -23,12 +23,12 @@ logs=()
 for dir in build-web-bench build-web; do
   log=$(mktemp)
   logs+=("$log")
-  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$dir" >"$log" 2>&1 &
+  tools/web/serve.sh 0 "$dir" >"$log" &
   pids+=($!)
 done
 address() {
-  for _ in $(seq 100); do grep -q 'port' "$1" && break; sleep 0.1; done
-  sed -n 's/.*port \([0-9]*\).*/http:\/\/127.0.0.1:\1\/index.html/p' "$1" | head -1
+  for _ in $(seq 100); do grep -q '^http' "$1" && break; sleep 0.1; done
+  head -1 "$1"
 }
 bench_url=$(address "${logs[0]}")
 game_url=$(address "${logs[1]}")
