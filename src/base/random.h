@@ -17,7 +17,8 @@ class Random {
   static bool sboolean();
   // Kept because the game's design names it; the game never calls it.
   static int ssign();
-  // The shared object and its members: Kept because the game's design names them; the game never calls them.
+  // The shared object and its members: kept because the game's design names them; the game never
+  // calls them.
   static Random* instance();
 
   unsigned get();

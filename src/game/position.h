@@ -16,8 +16,8 @@ class Position {
   // Stores the angles as given; the pitch is not clamped here.
   void set_rotation(C3_tpl<float> r) { rotation = r; }
   void restrict_movement(C3_tpl<bool> axes) { restricted = axes; }
-  // Zeroes each movement component whose flag is non-zero. Kept because the game's design names it; the game
-  // never calls it.
+  // Zeroes each movement component whose flag is non-zero.
+  // Kept because the game's design names it; the game never calls it.
   void movement_clear(C3_tpl<int> axes);
 
   // Yaw first, pitch second; the pitch is clamped afterwards.
@@ -39,8 +39,8 @@ class Position {
   void translate2() const;
   // The camera: rotation, then the shift by minus the position.
   void rotrans() const;
-  // Rotation, then the shift by the position. Kept because the game's design names it; the game never calls
-  // it.
+  // Rotation, then the shift by the position.
+  // Kept because the game's design names it; the game never calls it.
   void rotrans2() const;
 
  private:

@@ -63,7 +63,7 @@ class Block {
 
   // Drawing walk; the modelview matrix maps the unit cube onto this block.
   void draw(Blockaddress a);
-  // Kept because the game's design names it; the game never calls it. (the wall lists draw the level)
+  // Kept because the game's design names it; the game never calls it: the wall list draws the level.
   void top_draw();
   bool frustum_test(const Blockaddress& a) const;
 

@@ -26,11 +26,11 @@ class Frustum {
 
   // Whether a point widened by margin r lies on the inner side of all six planes.
   bool test_point(C3_tpl<float> p, float r) const;
-  // Whether any corner of the box passes with a margin of 15. Kept because the game's design names it; the
-  // game never calls it.
+  // Whether any corner of the box passes with a margin of 15.
+  // Kept because the game's design names it; the game never calls it.
   bool test(Box3_tpl<float> b) const;
-  // One line per plane, 4 significant digits. Kept because the game's design names it; the game never calls
-  // it.
+  // One line per plane, 4 significant digits.
+  // Kept because the game's design names it; the game never calls it.
   std::string tostring() const;
 
   void stat_reset();
