@@ -15,7 +15,7 @@ while IFS='|' read -r closed others; do
   mkdir -p "$run_dir"
   (cd "$run_dir" && eval "SDL_AUDIODRIVER=no_such_driver exec \"$binary\" -dir \"$src/data/\" $others $closed>&-") &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   if [ -z "$wid" ]; then
     fail "closed_$closed: no window$(game_state)"
     kill "$pid" 2>/dev/null

@@ -15,7 +15,7 @@ game() { (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" "$@" >"$wo
 start() {
   (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" "$@" >"$work/out" 2>"$work/err" </dev/null) &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 30
   [ -n "$wid" ] || { echo "FAIL: no window for $*"; exit 1; }
 }
 # playing ARGS...: start, then its first frame shown in the window it keeps, so that the keys and
@@ -38,6 +38,9 @@ finish() {
   fi
 }
 final() { sed -n 's/^final: //p' "$work/out"; }
+# shown: the game's window's size as WIDTHxHEIGHT; shows SIZE: whether it is that size.
+shown() { window_now && xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p'; }
+shows() { [ "$(shown)" = "$1" ]; }
 
 # A player clicks in, flies forward, turns, strafes, asks the detector by hand and quits with Escape.
 playing -record "$work/run.demo"
@@ -90,8 +93,9 @@ small=$(final)
 [ "$status" -eq 0 ] && grep -q '^window 640 480$' "$work/small.demo" || fail "small window: status $status, no 640 x 480 header"
 for size in 1024x700 320x240; do
   start -width "${size%x*}" -height "${size#*x}" -playdemo "$work/small.demo"
-  shown=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p')
-  [ "$shown" = "$size" ] || fail "played back at $size: the window is $shown"
+  # The window is mapped before SDL sets its mode (32 x 32 for a moment, or one it then replaces):
+  # wait for the size asked for, in the window the game shows now.
+  wait_for shows "$size" || fail "played back at $size: the window is $(shown)"
   finish
   [ "$status" -eq 0 ] && [ "$(final)" = "$small" ] || fail "played back at $size: status $status, ended on [$(final)], recorded [$small]"
 done

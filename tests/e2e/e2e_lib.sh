@@ -40,6 +40,20 @@ fail() {
 
 # What driving one game needs, for scripts that keep its process in $pid, its window in $wid and
 # its scratch directory in $run_dir.
+# find_window SECONDS: up to SECONDS until the game in $pid maps its window, in wid; false when it
+# did not, or the game ended. A window vanishing while xdotool looks at it (SDL over SDL 2 replaces
+# its first one) ends xdotool's search with BadWindow: the search is tried again.
+find_window() {
+  local end=$((SECONDS + $1))
+  wid=""
+  while [ -z "$wid" ] && [ "$SECONDS" -lt "$end" ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    wid=$(timeout $((end - SECONDS + 1)) xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+    [ -n "$wid" ] || sleep 0.1
+  done
+  [ -n "$wid" ]
+}
+
 # window_now: $wid, looked up again by the game's process when the window it names has gone.
 window_now() {
   xdotool getwindowname "$wid" >/dev/null 2>&1 && return 0
@@ -117,7 +131,7 @@ start_game() {
   (cd "$run_dir" && XDG_CONFIG_HOME=${config_home:-$run_dir/config} XDG_DATA_HOME=${data_home:-$run_dir/data} \
     exec "$program" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   [ -n "$wid" ] || { fail "$(basename "$run_dir"): no window$(game_state)"; return 1; }
   # Keys go to the loop only once it runs: wait for the first frames, where the red bar is drawn.
   wait_for_play && return 0

@@ -26,7 +26,7 @@ launch() {
   mkdir -p "$run_dir"
   (cd "$run_dir" && exec "$editor" -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 20
   [ -n "$wid" ] || fail "$1: no window"
   # Clicks pick with the camera of the last frame drawn: wait for the first frames (the time gauge is up).
   wait_for drawn || fail "$1: nothing drawn"

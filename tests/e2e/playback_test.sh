@@ -79,7 +79,7 @@ for way in Escape close TERM INT; do
   (cd "$run_dir" && exec "$bin/drennik" -noaudio -dir "$src/data/" -playdemo "$work/busy.demo" >"$run_dir/out" \
     2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   [ -n "$wid" ] || { fail "busy $way: no window"; continue; }
   # The first frame shown, in the window the game keeps (SDL may replace the first one it maps).
   wait_for_play || fail "busy $way: nothing drawn"

@@ -16,7 +16,7 @@ record() {
   (cd "$run_dir" && ulimit -f "${2:-unlimited}" && exec "$binary" -noaudio -dir "$src/data/" -record run.demo \
     >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   wait_for_play || fail "$1: nothing drawn"
   # A short flight: longer, and the level may end, where Escape only goes on to the next.
   xdotool mousemove --window "$wid" 400 300 click 1 keydown w

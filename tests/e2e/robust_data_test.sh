@@ -46,7 +46,7 @@ play() {
   (cd "$cwd" && exec env "${envs[@]}" "$game" "$@" >"$out" 2>"$err" </dev/null) &
   pid=$!
   # This game's own window, never the last case's while it goes away; keys once the loop draws.
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   if [ -z "$wid" ] || ! wait_for_play; then
     fail "not in play$(game_state)"
     kill "$pid" 2>/dev/null

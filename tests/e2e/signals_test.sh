@@ -26,7 +26,7 @@ for row in "${fatal[@]}"; do
   mkdir -p "$run_dir"
   (cd "$run_dir" && ulimit -c "$limit" && exec "$binary" -noaudio -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   wait_for_play || fail "$signal: nothing drawn"
   kill -"$signal" "$pid"
   ends_within 10

@@ -29,7 +29,7 @@ mkdir -p "$run_dir"
 (cd "$run_dir" && LD_PRELOAD=$shim exec "$bin/drennik" -noaudio -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" \
   </dev/null) &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+find_window 60
 if [ -z "$wid" ]; then
   fail "play: no window"
 else

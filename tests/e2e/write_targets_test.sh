@@ -95,7 +95,7 @@ else
   (cd "$disk" && XDG_CONFIG_HOME=$run_dir/config XDG_DATA_HOME=$run_dir/data \
     exec "$binary" -noaudio -dir "$src/data/" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
+  find_window 60
   if [ -z "$wid" ]; then
     fail "full disk: no window"
   else
