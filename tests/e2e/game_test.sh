@@ -21,14 +21,21 @@ launch() {
   mkdir -p "$run_dir"
   (cd "$run_dir" && exec "$game" "$@" >"$run_dir/out" 2>"$run_dir/err" </dev/null) &
   pid=$!
-  # A search can end early on a window that SDL replaces while it sets the mode: search again.
-  wid=""
-  for _ in $(seq 300); do
-    wid=$(xdotool search --name '^drennik$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
+  # This game's window, never the last one's going away; searched again when SDL replaces it.
+  find_window 30 || fail "$(basename "$run_dir"): no window"
+}
+
+# started: up to 60 s until start-up has looked for the data and gone on to the models. On a loaded
+# machine the speed test asks whether to go on, and a close then ends the game there: a space answers.
+started() {
+  local tries
+  for tries in $(seq 600); do
+    grep -qx "Uploading Models: " "$run_dir/out" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ $((tries % 30)) -eq 29 ] && key space
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "$(basename "$run_dir"): no window"
+  return 1
 }
 
 newer_than_2000() { [ "$(stat -c %Y "$1")" -gt 946684800 ]; }
@@ -49,7 +56,7 @@ finish() {
 }
 
 close_window() {
-  "$work/wm_close" "$wid"
+  window_now && "$work/wm_close" "$wid"
   finish
 }
 
@@ -223,10 +230,10 @@ for entry in "${search_cases[@]}"; do
   [ "$with_data" = yes ] && cp -r "$src/data" "$work/search$n/data"
   # shellcheck disable=SC2086
   launch "search$n" $args
+  started || fail "$name: start-up did not reach the models$(game_state)"
   close_window
   expect_thanks "$name"
   grep '^  Looking in \|^    Not found ' "$run_dir/out" >"$run_dir/search"
-  grep -qx "Uploading Models: " "$run_dir/out" || fail "$name: start-up did not reach the models"
   tr '|' '\n' <<<"$want" | cmp -s - "$run_dir/search" || fail "$name: search lines [$(cat -A "$run_dir/search")]"
   case "$args" in
     *-noaudio*) grep -qx "Loading audio: " "$run_dir/out" && fail "$name: loaded sound though switched off" ;;

@@ -146,7 +146,7 @@ check_manual_matches_game() {
 # (Runs under X.) Starts binary $1 in directory $2 with output to $3.out / $3.err and the arguments
 # after them, waits for its window, quits it with Escape and records its exit status in $3.status.
 play() {
-  local exe=$1 dir=$2 out=$3 pid wid status
+  local exe=$1 dir=$2 out=$3 pid wid status tries
   shift 3
   (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$exe" "$@") >"$out.out" 2>"$out.err" &
   pid=$!
@@ -159,12 +159,17 @@ play() {
     return
   fi
   echo "$wid" >"$out.window"
-  # The window class desktops match against the desktop entry's StartupWMClass.
-  xdotool search --class '^drennik$' 2>/dev/null | grep -qx "$wid" && echo drennik >"$out.class"
+  # The window class desktops match against the desktop entry's StartupWMClass; looked for again a
+  # while, in the window the game shows now, for SDL may replace the one it mapped first.
+  for tries in $(seq 100); do
+    xdotool search --class '^drennik$' 2>/dev/null | grep -qx "$wid" && echo drennik >"$out.class" && break
+    xdotool getwindowname "$wid" >/dev/null 2>&1 ||
+      wid=$(xdotool search --pid "$pid" --name '^drennik$' 2>/dev/null | tail -1)
+    sleep 0.1
+  done
   xdotool mousemove --window "$wid" 400 300
   # Escape before the search would end the game at the speed test's question on a loaded machine
   # ("ESC to quit"): wait until the data is found, answering that question with a space meanwhile.
-  local tries
   for tries in $(seq 600); do
     grep -q '^  Looking in ' "$out.out" && ! grep -q '^  Looking in ' <(tail -1 "$out.out") && break
     kill -0 "$pid" 2>/dev/null || break
