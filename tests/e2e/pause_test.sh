@@ -9,8 +9,8 @@ e2e_binary=drennik e2e_name=pause
 mkdir -p "$work/run"
 (cd "$work/run" && exec "$binary" -noaudio -dir "$src/data/" >"$work/out" 2>"$work/err" </dev/null) &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --pid "$pid" --name '^drennik$' 2>/dev/null | head -1)
-[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
+find_window 30 || { echo "FAIL: no window"; exit 1; }
+wait_for_play || { echo "FAIL: nothing drawn"; exit 1; }
 
 # box X Y W H: the window's pixels in that box (rows from the top), as raw bytes in hex.
 box() { xwd -id "$wid" -silent | convert xwd:- -crop "$3x$4+$1+$2" rgb:- | od -An -v -tx1 | tr -d ' \n'; }
@@ -18,12 +18,14 @@ box() { xwd -id "$wid" -silent | convert xwd:- -crop "$3x$4+$1+$2" rgb:- | od -A
 whites() { xwd -id "$wid" -silent | convert xwd:- -crop "$3x$4+$1+$2" txt:- | grep -c '(250,250,250)'; }
 red_bar() { box 10 10 100 5; }
 paused_text() { whites 248 18 192 22; }
+shows_paused() { [ "$(paused_text)" -gt 100 ]; }
+shows_no_pause() { [ "$(paused_text)" -eq 0 ]; }
+bar_moved_from() { [ "$(red_bar)" != "$1" ]; }
 
 # The player clicks into the window (the mouse is grabbed) and plays a moment: a step starts the clock.
 xdotool mousemove --window "$wid" 400 300 click 1
 xdotool key --window "$wid" w
-sleep 1
-[ "$(paused_text)" -eq 0 ] || fail "game paused shown before any pause"
+shows_no_pause || fail "game paused shown before any pause"
 
 # Another client's window, off the game's, takes the focus.
 xclock -geometry 100x100+900+650 &
@@ -33,12 +35,12 @@ if [ -z "$clock_wid" ]; then
   fail "no second window"
 else
   xdotool windowfocus "$clock_wid"
-  sleep 0.5
+  wait_for shows_paused || fail "game paused is not shown while away"
   before=$(red_bar)
+  # What is tested is that nothing moves over a time away.
   sleep 5
   after=$(red_bar)
   [ -n "$before" ] && [ "$before" = "$after" ] || fail "the red bar moved during 5 s away"
-  [ "$(paused_text)" -gt 100 ] || fail "game paused is not shown while away"
 
   # A click while another window has the focus does not go on.
   xdotool mousemove --window "$wid" 400 300 click 1
@@ -46,17 +48,20 @@ else
   [ "$(red_bar)" = "$before" ] || fail "a click without the focus went on"
 
   # Back in focus, the click goes on: the bar shortens again and the text goes.
+  # The focus reaches the game as an event of its own: a click before it is one without the focus,
+  # so the click is made again until the game goes on (up to 20 s).
   xdotool windowfocus "$wid"
-  sleep 0.3
-  xdotool mousemove --window "$wid" 400 300 click 1
-  sleep 2
-  [ "$(red_bar)" != "$before" ] || fail "the red bar did not move after going on"
-  [ "$(paused_text)" -eq 0 ] || fail "game paused still shown after going on"
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$wid" 400 300 click 1
+    bar_moved_from "$before" && break
+    sleep 1
+  done
+  bar_moved_from "$before" || fail "the red bar did not move after going on"
+  wait_for shows_no_pause || fail "game paused still shown after going on"
 
   # The Pause key stops it too, and Escape quits a paused game.
   xdotool key --window "$wid" Pause
-  sleep 0.5
-  [ "$(paused_text)" -gt 100 ] || fail "the Pause key did not pause"
+  wait_for shows_paused || fail "the Pause key did not pause"
   kill "$clock" 2>/dev/null
 fi
 

@@ -52,16 +52,17 @@ play() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
-    keys=""
+    keys="" after_keys=""
     return
   fi
   for k in ${keys:-}; do
     if [ "$k" = l ]; then advance; else key "$k"; fi
   done
+  [ -n "${after_keys:-}" ] && "$after_keys"
   kill -0 "$pid" 2>/dev/null || fail "the game died$(game_state)"
   quit
   grep -q "Thank you for playing drennik." "$out" || fail "no thanks line"
-  keys=""
+  keys="" after_keys=""
 }
 
 expect_line() { grep -qxF -- "$2" "$1" || fail "missing line '$2' in $(basename "$1")"; }
@@ -131,7 +132,13 @@ grep -q "  Looking in data/$" "$out" || fail "the data search did not run"
 grep -q "error $" "$out" && fail "levels not found without audio"
 
 # A working directory nobody can write (root included): F2 saves, F10 and F11 write screenshots.
-keys="F2 F10 F11 w F11"
+# F11 is let go once the capture has said it cannot write (in the same pass as the first F11, it
+# would capture nothing).
+keys="F2 F10 F11" after_keys=capture_said
+capture_said() {
+  wait_for grep -q "^drennik: capture's frames not written: " "$err"
+  key w F11
+}
 play read_only /proc -- -dir "$src/data/"
 [ "$(grep -c 'error $' "$out")" -eq 2 ] || fail "F2 into a read-only directory should report two errors"
 grep -q "^drennik: capture's frames not written: drennik_screenshot_1.bmp: " "$err" ||
