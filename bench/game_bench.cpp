@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "base/config.h"
 #include "base/playclock.h"
 #include "base/random.h"
 #include "base/tweak.h"
@@ -208,6 +210,66 @@ void BM_GameTick(benchmark::State& state) {
   state.counters["state"] = game->get_state();
 }
 BENCHMARK(BM_GameTick)->DenseRange(1, 6)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
+// One firing of the probe's near sensor after 20 s of play: its rays walked through the tree and the
+// sparks they drop, the whole of what the sensor adds to the frame that casts them (the detector's
+// own attempts are not in it). Every level, the probe where its play left it.
+void BM_NearSensor(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const int level = static_cast<int>(state.range(0));
+  auto game = level_played(level, 20000, false);
+  size_t dropped = 0;
+  for (auto _ : state) {
+    const size_t before = game->get_particles().size();
+    game->sense();
+    state.PauseTiming();
+    dropped += game->get_particles().size() - before;
+    // The store as play keeps it: each firing's sparks go again before the next.
+    if (game->get_particles().size() > before + 1000) game = level_played(level, 20000, false);
+    state.ResumeTiming();
+  }
+  state.counters["sparks"] = static_cast<double>(dropped) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NearSensor)->DenseRange(1, 6)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
+// The whole frame after 20 s of real play by today's rules and by the rules as first built (the
+// detector alone), each level played in both and the two frames taken in turns, so a change in the
+// machine's load falls on both: the time is today's frame, the counters both and their ratio.
+void BM_PlayFrameByRules(benchmark::State& state) {
+  if (!ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const int level = static_cast<int>(state.range(0));
+  drennik::Config::set_classic_rules(true);
+  Play classic = level_in_play(level, 20000);
+  drennik::Config::set_classic_rules(false);
+  Play today = level_in_play(level, 20000);
+  double today_s = 0;
+  double classic_s = 0;
+  for (auto _ : state) {
+    for (bool first_built : {false, true}) {
+      drennik::Config::set_classic_rules(first_built);
+      const auto start = std::chrono::steady_clock::now();
+      (first_built ? classic : today).frame(false);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      (first_built ? classic_s : today_s) += took;
+      if (!first_built) state.SetIterationTime(took);
+    }
+  }
+  drennik::Config::set_classic_rules(false);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["today_ms"] = today_s * 1000 / frames;
+  state.counters["classic_ms"] = classic_s * 1000 / frames;
+  state.counters["ratio"] = today_s / classic_s;
+  state.counters["in_view"] = static_cast<double>(in_view(*today.game));
+  state.counters["in_view_classic"] = static_cast<double>(in_view(*classic.game));
+  drennik::Playclock::reset();
+}
+BENCHMARK(BM_PlayFrameByRules)->DenseRange(1, 6)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The level's walls alone from the same view, drawn as the frame draws them: the share of a frame
 // that is the map's walk.

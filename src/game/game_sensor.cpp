@@ -13,14 +13,15 @@ namespace drennik {
 namespace {
 
 // Rays each time the detector fires. Rays spread evenly over all directions, so a near wall gets as
-// many sparks on screen as a far one: this many make a wall one unit away read as a surface in about
-// two seconds without covering it whole.
+// many sparks on screen as a far one: this many put about ten sparks on the part of a wall one unit
+// ahead that is in view within two seconds, a surface with the dark between them (30 made it a solid
+// sheet in three).
 constexpr int sensor_rays = 18;
 // How far the rays reach (world units).
 constexpr float sensor_reach = 7.0f;
-// A spark whose model comes nearer than this to the eye would hide most of the view, or hold the eye:
-// none is dropped there.
-constexpr float nearest_spark = 0.5f;
+// A spark whose model comes nearer than this to the eye would hide most of the view, or hold the eye
+// (the particle pass and the editor's walk then draw it differently): none is dropped there.
+constexpr float nearest_spark = 0.3f;
 // A touch: this many sparks, at least once every so many milliseconds of contact, on the wall around
 // the point met, between these distances from it along the wall.
 constexpr int contact_count = 3;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "game/game.h"
 #include "present/particles.h"
 #include "support/game_level.h"
@@ -101,8 +102,9 @@ TEST(Closeup, NoFrameIsLongEnoughToPassAWall) {
 
 // Level 1's start, one unit from the wall to the north, looking at it: the particles on the part of the
 // wall in view after two seconds of play.
-int sparks_on_the_wall_ahead(bool classic) {
+int sparks_on_the_wall_ahead(bool classic, unsigned seed) {
   const Rules rules(classic);
+  Random::sseed(seed);
   auto game = game_at(1);
   const C3_tpl<float> start = game->get_player()->get_pos();
   const float wall = game->get_map().ray(start, C3_tpl<float>(0, 0, -1), 80);
@@ -123,12 +125,18 @@ int sparks_on_the_wall_ahead(bool classic) {
   return n;
 }
 
+// The rays fall where the dice say: the mean of six seeds' plays.
 TEST(Closeup, TheNearSensorShowsAWallAtArmsLength) {
-  const int today = sparks_on_the_wall_ahead(false);
-  const int first_built = sparks_on_the_wall_ahead(true);
-  std::printf("sparks on the wall one unit ahead after 2 s: %d, %d by the detector alone\n", today, first_built);
-  EXPECT_GE(today, 8);
-  EXPECT_LT(first_built, 8);
+  int today = 0;
+  int first_built = 0;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    today += sparks_on_the_wall_ahead(false, seed);
+    first_built += sparks_on_the_wall_ahead(true, seed);
+  }
+  std::printf("sparks on the wall one unit ahead after 2 s, mean of six: %.1f, %.1f by the detector alone\n",
+              today / 6.0, first_built / 6.0);
+  EXPECT_GE(today, 8 * 6);
+  EXPECT_LT(first_built, 2 * 6);
 }
 
 // A touch drops sparks on the wall around where the probe met it; as first built it drops none.

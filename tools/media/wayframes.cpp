@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,23 +17,15 @@
 #include "app/main_loop.h"
 #include "base/config.h"
 #include "base/playclock.h"
+#include "frame_file.h"
 #include "game/game.h"
 #include "levelkit/sparks.h"
 #include "levelkit/wayout.h"
-#include "present/screenshot.h"
 #include "world/levels.h"
 
 namespace {
 
 constexpr unsigned frame_ms = 16;
-
-bool save(const std::string& file) {
-  std::string bmp;
-  if (!drennik::screenshot_bmp(drennik::screen->w, drennik::screen->h, &bmp)) return false;
-  std::ofstream out(file, std::ios::binary);
-  out.write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
-  return static_cast<bool>(out);
-}
 
 }  // namespace
 
@@ -89,7 +80,7 @@ int main(int argc, char** argv) {
       game.draw();
       const std::string file =
           out + "/way_" + std::to_string(static_cast<int>(view.along)) + (cue ? "_cue" : "_flat") + ".bmp";
-      if (!save(file)) {
+      if (!mediatools::save_frame(file)) {
         std::cerr << "wayframes: cannot write " << file << std::endl;
         return 1;
       }
