@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/checksum.h"
 #include "base/config.h"
 #include "base/filelock.h"
 #include "base/keyvalue.h"
@@ -52,19 +53,6 @@ std::string escaped(const std::string& bytes) {
   return text;
 }
 
-// FNV-1a, 64 bits: the same on every machine and build.
-std::string hashed(const std::string& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1099511628211ull;
-  }
-  const char* const digits = "0123456789abcdef";
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 0xf];
-  return text;
-}
-
 bool level_name(const std::string& key) {
   for (char c : key)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
@@ -78,7 +66,7 @@ std::string Besttimes::file_key(const std::string& where) {
   if (key.size() <= longest_key) return key;
   // An escaped full path begins with "_2f" (its slash): a hash, in hex digits, never does.
   const std::string tail = where.substr(where.size() - hashed_tail);
-  return "file_" + hashed(where) + "_" + escaped(tail).substr(0, longest_key - 22);
+  return "file_" + checksum_hex(where) + "_" + escaped(tail).substr(0, longest_key - 22);
 }
 
 Besttimes Besttimes::parse(const std::string& bytes, const std::string& name, std::ostream& errors) {

@@ -244,8 +244,10 @@ int SDL_main(const Options& options) {
   int first_level = 1;
   const int early = start_up(options, demo, first_level);
   if (early >= 0) return early;
-  Mainloop loop(options.level_file.empty() ? std::make_unique<Game>(first_level, DIFFI_NORMAL)
-                                           : std::make_unique<Game>(options.own, DIFFI_NORMAL));
+  // A level of one's own: the command line's, or the one a played-back run holds.
+  const Ownlevel* own = demo.own() ? demo.own() : options.level_file.empty() ? nullptr : &options.own;
+  Mainloop loop(own ? std::make_unique<Game>(*own, DIFFI_NORMAL)
+                    : std::make_unique<Game>(first_level, DIFFI_NORMAL));
   if (demo.mode() != Demorun::OFF) loop.set_demo(&demo);
   return loop.run();
 }
@@ -349,7 +351,8 @@ void begin_run(const Options& options, Demorun& demo, int& first_level) {
     Config::set_sensitivity(Sensitivity::degrees(demo.demo().sensitivity));
   } else if (options.demo == Options::RECORD) {
     std::string why;
-    if (!demo.record(options.demo_file, seed, first_level, why))
+    if (!demo.record(options.demo_file, seed, first_level, why,
+                     options.level_file.empty() ? nullptr : &options.own))
       std::cerr << "Demo file " << options.demo_file << " cannot be written: " << why
                 << "; playing without recording" << std::endl;
   }

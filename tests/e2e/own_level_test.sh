@@ -127,5 +127,30 @@ expected=$(printf '%s\n%s\n%s\nlevel_easy1 = 12.5' "$header" "$(grep -F "$file_k
 [ "$(ls -A "$data_home/drennik")" = "$(printf 'times\ntimes.lock')" ] ||
   fail "player's folder: [$(ls -A "$data_home/drennik")]"
 
+# ---- a recorded run keeps its level: played back the same with the file gone, refused when damaged ---
+cp "$levels/near face.lvl" "$work/kept.lvl"
+start_game recorded drennik -noaudio -dir "$src/data/" -record run.demo "$work/kept.lvl"
+fly_out || fail "recorded: the level was not cleared"
+key space
+ends_within 30
+[ "$status" -eq 0 ] || fail "recorded: status $status"
+run=$run_dir/run.demo
+grep -qx "level 0" "$run" && grep -qx "levelfile kept.lvl" "$run" && grep -qx "start 40 40 5" "$run" &&
+  grep -Eqx "tree [0-9a-f]{16} 01(0[123])+" "$run" || fail "recorded: the header is [$(head -12 "$run" | cut -c 1-80)]"
+rm "$work/kept.lvl"
+# Played back with the file gone: it plays to its end as recorded.
+(cd "$work" && "$binary" -noaudio -dir "$src/data/" -timedemo "$run" >"$work/played" 2>"$work/played_err")
+status=$?
+[ "$status" -eq 0 ] || fail "recorded: played back with the file gone, status $status [$(tail -2 "$work/played_err")]"
+[ "$(sed -n 's/^final: //p' "$work/played")" = "$(sed -n 's/^end //p' "$run")" ] ||
+  fail "recorded: the playback ended as [$(grep final "$work/played")]"
+# One digit of its last leaf changed: the tree stays whole, its checksum no longer holds, nothing is played.
+sed -E 's/^(tree .*)02$/\103/; t; s/^(tree .*)03$/\102/' "$run" >"$work/damaged.demo"
+cmp -s "$run" "$work/damaged.demo" && fail "damaged: the tree was not changed"
+out=$(env -u DISPLAY SDL_VIDEODRIVER=x11 "$binary" -noaudio -playdemo "$work/damaged.demo" 2>"$work/err")
+status=$?
+[ "$status" -eq 1 ] && [[ $(tail -1 "$work/err") =~ ^"Demo $work/damaged.demo: line "[0-9]+": its level is damaged (the tree's checksum differs)"$ ]] ||
+  fail "damaged: status $status, said [$(cat "$work/err")]"
+
 [ "$failures" -eq 0 ] && echo "own level end to end: all passed"
 exit $((failures > 0))

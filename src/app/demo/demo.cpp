@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/checksum.h"
 #include "base/config.h"
 #include "base/keyvalue.h"
 #include "base/read_regular.h"
@@ -25,6 +26,8 @@ constexpr std::uint32_t largest_pass = 4096;
 const char* const too_large = "larger than 64 MB, too large to be a demo";
 constexpr std::uint32_t longest_tick_ms = 86400000;
 constexpr std::size_t longest_final_line = 400;
+// A level of one's own: the longest file name the run keeps of it.
+constexpr std::size_t longest_name = 200;
 
 struct Range {
   long long low;
@@ -143,6 +146,42 @@ bool printable(const std::string& text) {
   return true;
 }
 
+// A level's file name as the run keeps it: printable and short, whatever the file was called.
+std::string kept_name(const std::string& name) {
+  std::string kept = name.substr(0, longest_name);
+  for (char& c : kept)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  return kept.empty() ? "?" : kept;
+}
+
+std::string hex_of(const std::string& bytes) {
+  const char* const digits = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    text += digits[c >> 4];
+    text += digits[c & 0xf];
+  }
+  return text;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The lines of a level of one's own: its name, its start (nine digits: every float back as it was)
+// and its tree's checksum and bytes in hex.
+std::string own_level_text(const Demo& demo) {
+  char start[128];
+  std::snprintf(start, sizeof start, "start %.9g %.9g %.9g\n", static_cast<double>(demo.own_start.x),
+                static_cast<double>(demo.own_start.y), static_cast<double>(demo.own_start.z));
+  return "levelfile " + kept_name(demo.own_name) + "\n" + start + "tree " + checksum_hex(demo.own_tree) +
+         " " + hex_of(demo.own_tree) + "\n";
+}
+
 }  // namespace
 
 int demoevent_fields(char kind) {
@@ -160,6 +199,7 @@ std::string Demo::header_text() const {
       << "invert " << (invert ? 1 : 0) << '\n'
       << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n'
       << "rules " << (classic ? "classic" : "standard") << '\n';
+  if (level == 0) out << own_level_text(*this);
   return out.str();
 }
 
@@ -235,7 +275,7 @@ bool parse_fields(Lines& lines, Demo& demo, std::string& error) {
     int count;
   };
   Field fields[] = {
-      {"level", {1, 99}, {0, 0}, 1},
+      {"level", {0, 99}, {0, 0}, 1},
       {"seed", {0, 0xffffffffLL}, {0, 0}, 1},
       {"window", side, {0, 0}, 2},
       {"invert", {0, 1}, {0, 0}, 1},
@@ -282,6 +322,49 @@ bool parse_rules(Lines& lines, Demo& demo, std::string& error) {
   }
   demo.classic = ahead.rest() == "classic";
   lines.next();
+  return true;
+}
+
+// A run on a level of one's own holds the level after the sensitivity: its name, its start and its
+// tree, whose checksum must hold.
+bool parse_own_level(Lines& lines, Demo& demo, std::string& error) {
+  if (demo.level != 0) return true;
+  if (!next_header_line(lines, error)) return false;
+  if (!lines.keyword("levelfile") || lines.rest().empty() || lines.rest().size() > longest_name ||
+      !printable(lines.rest())) {
+    error = at_line(lines, "no readable level file name");
+    return false;
+  }
+  demo.own_name = lines.rest();
+  if (!next_header_line(lines, error)) return false;
+  float start[3] = {0, 0, 0};
+  char tail = '\0';
+  if (!lines.keyword("start") ||
+      std::sscanf(lines.rest().c_str(), "%g %g %g%c", &start[0], &start[1], &start[2], &tail) != 3) {
+    error = at_line(lines, "no readable start");
+    return false;
+  }
+  demo.own_start = C3_tpl<float>(start[0], start[1], start[2]);
+  if (!next_header_line(lines, error)) return false;
+  const std::string rest = lines.keyword("tree") ? lines.rest() : std::string();
+  if (rest.size() < 18 || rest[16] != ' ' || (rest.size() - 17) % 2 != 0) {
+    error = at_line(lines, "no readable level tree");
+    return false;
+  }
+  demo.own_tree.clear();
+  demo.own_tree.reserve((rest.size() - 17) / 2);
+  for (std::size_t at = 17; at < rest.size(); at += 2) {
+    const int high = hex_digit(rest[at]), low = hex_digit(rest[at + 1]);
+    if (high < 0 || low < 0) {
+      error = at_line(lines, "no readable level tree");
+      return false;
+    }
+    demo.own_tree += static_cast<char>(high * 16 + low);
+  }
+  if (checksum_hex(demo.own_tree) != rest.substr(0, 16)) {
+    error = at_line(lines, "its level is damaged (the tree's checksum differs)");
+    return false;
+  }
   return true;
 }
 
@@ -393,7 +476,8 @@ bool Demo::parse(const std::string& bytes, std::string& error) {
   Lines lines(bytes);
   return parse_magic(lines, error) && parse_game_version(lines, *this, error) &&
          parse_fields(lines, *this, error) && parse_sensitivity(lines, *this, error) &&
-         parse_rules(lines, *this, error) && parse_body(lines, *this, error);
+         parse_rules(lines, *this, error) && parse_own_level(lines, *this, error) &&
+         parse_body(lines, *this, error);
 }
 
 bool Demo::load(const std::string& path, std::string& error) {

@@ -9,6 +9,7 @@
 
 #include "base/config.h"
 #include "base/sensitivity.h"
+#include "math/c3_tpl.h"
 
 namespace drennik {
 
@@ -51,6 +52,7 @@ struct Demo {
   static constexpr std::size_t largest_file = 64u << 20;
 
   std::string game_version;
+  // The level the run starts on; 0 for a level of one's own, which the run then holds.
   int level = 1;
   std::uint32_t seed = 0;
   // The window it was recorded in; a playback may show it in any.
@@ -62,6 +64,11 @@ struct Demo {
   // Played by the rules as first built (Config::classic_rules); a file from before the rules could be
   // chosen says nothing of them and was.
   bool classic = false;
+  // A level of one's own (level 0): its file's name, where the probe starts and its tree as a level
+  // file's bytes, so that the run plays back the same anywhere, the file there or not.
+  std::string own_name;
+  C3_tpl<float> own_start{0, 0, 0};
+  std::string own_tree;
   std::vector<Demoevent> events;
   std::vector<Demopass> passes;
   // The state line printed when the recording ended; empty for a cut run.

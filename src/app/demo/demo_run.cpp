@@ -15,6 +15,7 @@
 #include "base/signals.h"
 #include "base/version.h"
 #include "game/game.h"
+#include "game/probe.h"
 #include "world/levels.h"
 #ifdef __EMSCRIPTEN__
 #include "web/keys.h"
@@ -157,7 +158,12 @@ SDL_Event to_sdl(const Demoevent& in) {
 
 bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   if (!demo_.load(path, error)) return false;
-  if (!Levels::played(demo_.level)) {
+  // Its own level is checked as a level file is, and starts where it started.
+  if (demo_.level == 0 && !own_.take(demo_.own_name, demo_.own_tree, probe_margin, error, &demo_.own_start)) {
+    error = "its level " + demo_.own_name + ": " + error;
+    return false;
+  }
+  if (demo_.level != 0 && !Levels::played(demo_.level)) {
     error = "starts on level " + std::to_string(demo_.level) + ", which this game does not have";
     return false;
   }
@@ -168,11 +174,17 @@ bool Demorun::play(const std::string& path, Mode mode, std::string& error) {
   return true;
 }
 
-bool Demorun::record(const std::string& path, std::uint32_t seed, int level, std::string& why) {
+bool Demorun::record(const std::string& path, std::uint32_t seed, int level, std::string& why,
+                     const Ownlevel* own) {
   // What decides how the same input plays: the level, the seed, the window, the mouse.
   Demo header;
   header.game_version = game_version;
-  header.level = level;
+  header.level = own != nullptr ? 0 : level;
+  if (own != nullptr) {
+    header.own_name = own->name;
+    header.own_start = own->start;
+    header.own_tree = own->tree;
+  }
   header.seed = seed;
   const SDL_Surface* screen = SDL_GetVideoSurface();
   header.width = screen ? screen->w : static_cast<int>(Config::dx());

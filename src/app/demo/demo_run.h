@@ -9,6 +9,7 @@
 #include "app/demo/demo.h"
 #include "app/demo/demo_writer.h"
 #include "game/gamepad.h"
+#include "world/own_level.h"
 
 namespace drennik {
 
@@ -23,7 +24,9 @@ class Demorun {
   bool play(const std::string& path, Mode mode, std::string& error);
   // Records into path a run that starts on level with the random numbers seeded by seed; the window
   // and the mouse are read as they are now. False, with the reason in why, when the file cannot be made.
-  bool record(const std::string& path, std::uint32_t seed, int level, std::string& why);
+  // A run on a level of one's own (own not null) keeps that level in the file.
+  bool record(const std::string& path, std::uint32_t seed, int level, std::string& why,
+              const Ownlevel* own = nullptr);
   // Recording: the movement keys held for the next frames in place of the keyboard's (a pilot that
   // flies the probe), as held_keys() gives them; steer_off() gives the keyboard back.
   void steer(unsigned held);
@@ -32,6 +35,8 @@ class Demorun {
   Mode mode() const { return mode_; }
   bool playing() const { return mode_ == PLAY || mode_ == TIME; }
   const Demo& demo() const { return demo_; }
+  // The level of one's own a playback plays, as its run holds it; null for the game's levels.
+  const Ownlevel* own() const { return playing() && demo_.level == 0 ? &own_ : nullptr; }
 
   // The loop's hooks, in the order a pass calls them.
   // Playback: whether it is to stop: Escape or a closed window among the real events, which are all
@@ -61,6 +66,7 @@ class Demorun {
   Mode mode_ = OFF;
   std::string path_;
   Demo demo_;
+  Ownlevel own_;
   Demowriter writer_;
   std::size_t pass_ = 0;     // the pass being played
   std::uint32_t event_ = 0;  // events of it already given

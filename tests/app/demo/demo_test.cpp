@@ -189,8 +189,33 @@ TEST_F(DemoFile, ReaderTakesBackEveryField) {
   EXPECT_EQ(demo.events[7].value[2], 65535);
 }
 
+TEST_F(DemoFile, ARunOnALevelOfOnesOwnKeepsTheLevel) {
+  Demo recorded;
+  recorded.game_version = "1.1";
+  recorded.level = 0;
+  recorded.own_name = "my\nodd level.lvl";
+  recorded.own_start = C3_tpl<float>(23.8332f, 0.1f, 79.99999f);
+  recorded.own_tree = std::string("\x01\x03\x02\x02\x02\x02\x02\x02\x03", 9);
+  const std::string header = recorded.header_text();
+  EXPECT_NE(header.find("\nlevel 0\n"), std::string::npos);
+  // The name as one printable line.
+  EXPECT_NE(header.find("\nlevelfile my?odd level.lvl\nstart 23.8332005 0.100000001 79.9999924\ntree "),
+            std::string::npos);
+  EXPECT_NE(header.find(" 010302020202020203\n"), std::string::npos);
+  Demo read;
+  std::string error;
+  ASSERT_TRUE(read.parse(header + "f 16 16 0\nend level 0\n", error)) << error;
+  EXPECT_EQ(read.level, 0);
+  EXPECT_EQ(read.own_name, "my?odd level.lvl");
+  // Every start back exactly as it was.
+  EXPECT_EQ(read.own_start, recorded.own_start);
+  EXPECT_EQ(read.own_tree, recorded.own_tree);
+}
+
 TEST_F(DemoFile, DamagedFilesSayWhy) {
   const std::string head = older_header_lines;
+  const std::string own_head =
+      "drennik demo 1\ngame 1.1\nlevel 0\nseed 0\nwindow 640 480\ninvert 0\nsensitivity 20\n";
   const std::string end = "end level 1\n";
   std::string many_events;
   for (int i = 0; i < 4097; ++i) many_events += "K 110 0 0\n";
@@ -210,7 +235,19 @@ TEST_F(DemoFile, DamagedFilesSayWhy) {
       {"cut off after the magic", "drennik demo 1\n", "cut off in its header"},
       {"a field out of order", "drennik demo 1\ngame 1.1\nseed 3\n", "line 3: no readable level"},
       {"level out of range", "drennik demo 1\ngame 1.1\nlevel 100\n", "line 3: no readable level"},
-      {"level 0", "drennik demo 1\ngame 1.1\nlevel 0\n", "line 3: no readable level"},
+      {"level 0 without its level", own_head + "f 16 16 0\n" + end, "line 8: no readable level file name"},
+      {"an own level's start of two numbers", own_head + "levelfile a.lvl\nstart 1 2\n",
+       "line 9: no readable start"},
+      {"an own level's start and more", own_head + "levelfile a.lvl\nstart 1 2 3 4\n",
+       "line 9: no readable start"},
+      {"an own level's tree without its checksum", own_head + "levelfile a\nstart 1 2 3\ntree 0103\n",
+       "line 10: no readable level tree"},
+      {"an own level's tree cut in a byte",
+       own_head + "levelfile a\nstart 1 2 3\ntree 0123456789abcdef 010\n", "line 10: no readable level tree"},
+      {"an own level's tree not in hex", own_head + "levelfile a\nstart 1 2 3\ntree 0123456789abcdef 0g\n",
+       "line 10: no readable level tree"},
+      {"an own level's tree changed", own_head + "levelfile a\nstart 1 2 3\ntree 0000000000000000 0103\n",
+       "line 10: its level is damaged (the tree's checksum differs)"},
       {"seed past 32 bits", "drennik demo 1\ngame 1.1\nlevel 1\nseed 4294967296\n",
        "line 4: no readable seed"},
       {"window without a height", "drennik demo 1\ngame 1.1\nlevel 1\nseed 0\nwindow 640\n",
