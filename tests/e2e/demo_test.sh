@@ -38,9 +38,6 @@ finish() {
   fi
 }
 final() { sed -n 's/^final: //p' "$work/out"; }
-# shown: the game's window's size as WIDTHxHEIGHT; shows SIZE: whether it is that size.
-shown() { window_now && xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p'; }
-shows() { [ "$(shown)" = "$1" ]; }
 
 # A player clicks in, flies forward, turns, strafes, asks the detector by hand and quits with Escape.
 playing -record "$work/run.demo"
@@ -93,9 +90,7 @@ small=$(final)
 [ "$status" -eq 0 ] && grep -q '^window 640 480$' "$work/small.demo" || fail "small window: status $status, no 640 x 480 header"
 for size in 1024x700 320x240; do
   start -width "${size%x*}" -height "${size#*x}" -playdemo "$work/small.demo"
-  # The window is mapped before SDL sets its mode (32 x 32 for a moment, or one it then replaces):
-  # wait for the size asked for, in the window the game shows now.
-  wait_for shows "$size" || fail "played back at $size: the window is $(shown)"
+  wait_for shows_size "$size" || fail "played back at $size: the window is $(window_size)"
   finish
   [ "$status" -eq 0 ] && [ "$(final)" = "$small" ] || fail "played back at $size: status $status, ended on [$(final)], recorded [$small]"
 done

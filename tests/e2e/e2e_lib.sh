@@ -61,6 +61,11 @@ window_now() {
   [ -n "$wid" ]
 }
 
+# window_size: the game's window's size as WIDTHxHEIGHT; shows_size SIZE: whether it is that size.
+# The window is mapped before SDL sets its mode (32 x 32 for a moment, or one SDL then replaces).
+window_size() { window_now && xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Geometry: //p'; }
+shows_size() { [ "$(window_size)" = "$1" ]; }
+
 # key KEYS...: sends them to the game's window. SDL over SDL 2 may replace the window while it sets the
 # mode: a window gone (xdotool fails with BadWindow, nothing sent) is looked up again by the game's
 # process and the keys sent to the one it shows now.

@@ -11,15 +11,6 @@ editor=$binary
 level=$src/data/level_easy1
 clear_blue="26,26,255"
 
-# wait_for COMMAND...: up to 5 s until the command succeeds.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # launch NAME: starts the editor on the shipped levels in the directory $work/NAME and waits for its window.
 launch() {
   run_dir=$work/$1
@@ -28,8 +19,9 @@ launch() {
   pid=$!
   find_window 20
   [ -n "$wid" ] || fail "$1: no window"
-  # Clicks pick with the camera of the last frame drawn: wait for the first frames (the time gauge is up).
-  wait_for drawn || fail "$1: nothing drawn"
+  # Clicks pick with the camera of the last frame drawn: wait for the first frames (the time gauge is
+  # up), as long as a loaded machine takes, in the window the editor shows now.
+  wait_for_play || fail "$1: nothing drawn$(game_state)"
   sleep 0.5
 }
 
@@ -44,7 +36,6 @@ blue_pixels() {
   convert "$run_dir/$1.png" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c "($clear_blue)"
 }
 
-drawn() { grab drawn && [ "$(color drawn 12 12)" = "srgb(250,0,0)" ]; }
 
 # ---- click, toggle, save ----------------------------------------------------------------------------
 

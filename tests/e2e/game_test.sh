@@ -176,8 +176,7 @@ banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU L
 
 window_manager_on
 launch empty
-geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = "800x600" ] || fail "no arguments: window is $geometry, wanted 800x600"
+wait_for shows_size 800x600 || fail "no arguments: window is $(window_size), wanted 800x600"
 shot first
 head -c ${#banner} "$run_dir/out" | cmp -s - <(printf '%s' "$banner") ||
   fail "banner and start-up lines: [$(head -10 "$run_dir/out" | cat -A)]"
@@ -267,8 +266,8 @@ expect_thanks "-fullscreen"
 
 # SDL reads 0 as the display's width; the overlay is laid out for the size the window really has.
 launch zero -width 0 -height 500
-geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = "1024x500" ] || fail "-width 0 -height 500: window is $geometry, wanted the display's 1024 x 500"
+wait_for shows_size 1024x500 ||
+  fail "-width 0 -height 500: window is $(window_size), wanted the display's 1024 x 500"
 if shot zero_help; then
   [ "$(help_pixels "$run_dir/zero_help.ppm")" -gt 500 ] || fail "-width 0: no help text at the window's bottom"
   [ "$(count "$run_dir/zero_help.ppm" "$white" 522 380 1000 490)" -gt 500 ] ||
@@ -284,8 +283,7 @@ mkdir -p "$work/open"
 cp "$src"/data/*.ogg "$work/open/"
 printf '\001\003\003\003\003\003\003\003\003' >"$work/open/level_easy1"
 launch play -width 1024 -height 700 -dir "$work/open/"
-geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = "1024x700" ] || fail "-width 1024 -height 700: window is $geometry"
+wait_for shows_size 1024x700 || fail "-width 1024 -height 700: window is $(window_size)"
 
 # The help is up from the start; h hides it, h again brings it back.
 shot help_start
