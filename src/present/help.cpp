@@ -28,18 +28,24 @@ const char* const gameplay_text[] = {
     "",
 };
 
+// Every key a player uses, each where it works: a page has no F11, and there Escape pauses.
 const char* const controls_text[] = {
     "'m' to toggle mouselook! 'r' to invert mouse",
     "w,a,s,d or arrow keys to move.",
 #ifdef __EMSCRIPTEN__
     // In a page Escape lets the mouse go and pauses; it never ends the game.
-    "Escape to pause and free the mouse.",
+    "Escape or Pause to pause and free the mouse.",
 #else
-    "Escape to quit.",
+    "Escape to quit, Pause to pause.",
 #endif
-    "'n' to restart game.",
-    "'f' to toggle fullscreen.",
-    "'v' to toggle audio.",
+    "'n' to restart game, 'l' to skip a level.",
+    "'f' to toggle fullscreen, 'v' to toggle audio.",
+#ifdef __EMSCRIPTEN__
+    "F10 for a screenshot.",
+#else
+    "F10 for a screenshot, F11 to save every frame.",
+    "Pad: sticks to fly and look, Start to pause.",
+#endif
     "F1 or 'h' for this help.",
 #if DRENNIK_EDITMODE
     // The editor's own: its level played as it is now, then the editor again.

@@ -105,11 +105,13 @@ async function settings_bytes(page) {
   const level_one_title = title_pixels(opening);
   check("a normal load leaves the console clean: no error line, nothing missing", unclean.length === 0, unclean.join(" | "));
   const keys = await page.evaluate(() => Module.controlsHelp || []);
-  check("the help says what Escape does in a page", keys.includes("Escape to pause and free the mouse.") &&
+  check("the help says what Escape does in a page", keys.includes("Escape or Pause to pause and free the mouse.") &&
         !keys.some((line) => /quit/i.test(line)), JSON.stringify(keys));
   const sandbox = await page.evaluate(() => Module.sandboxNote || "");
   check("the sandbox's note says what Escape does in a page", /Escape pauses\./.test(sandbox) && !/quit/i.test(sandbox),
         sandbox);
+  check("the help names no key a page lacks", !keys.some((line) => /F11/.test(line)) &&
+        keys.some((line) => /F10/.test(line)) && keys.some((line) => /'l'/.test(line)), JSON.stringify(keys));
   check("no game paused before anything happens", !paused_text(await frame(page)));
 
   await page.mouse.click(400, 300);
