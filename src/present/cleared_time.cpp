@@ -8,6 +8,7 @@
 #include "base/config.h"
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
+#include "present/overlay.h"
 
 namespace drennik {
 
@@ -28,6 +29,11 @@ std::string Clearedtime::text(unsigned ms, unsigned previous_ms, bool new_best) 
 }
 
 void Clearedtime::draw(const std::string& text) {
+  // On a band like the lines above it, just below theirs.
+  const int w = static_cast<int>(text.size()) * Font_ogl::dx(), h = Font_ogl::dy();
+  dim_band(
+      C3_tpl<int>(static_cast<int>(Config::cx()) - w / 2, static_cast<int>(Config::cy()) - 30 - h / 2, 0),
+      C3_tpl<int>(w, h, 0));
   glColor3ub(250, 250, 250);
   Font_ogl::write(C3_tpl<int>(static_cast<int>(Config::cx()), static_cast<int>(Config::cy()) - 30, 0), text,
                   false, FONT_CENTER);

@@ -3,13 +3,16 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "base/config.h"
 #include "base/tweak.h"
 #include "math/c3_tpl.h"
 #include "present/font_ogl.h"
+#include "present/overlay.h"
 
 namespace drennik {
 
@@ -66,6 +69,13 @@ int cx() { return static_cast<int>(Config::cx()); }
 int cy() { return static_cast<int>(Config::cy()); }
 int bottom_line() { return static_cast<int>(Config::dy()) - Tweak::helpy_i(); }
 
+// The widest of the lines in pixels.
+int widest(const char* const* lines, std::size_t count) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < count; ++i) chars = std::max(chars, std::strlen(lines[i]));
+  return static_cast<int>(chars) * Font_ogl::dx();
+}
+
 // Drawn through a list recorded once for each way the glyphs are drawn. Lines from their own texture
 // are one quad already, and the texture may later hold others: they are drawn each time, never kept.
 template <typename Draw>
@@ -91,6 +101,10 @@ template <unsigned N>
 void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
   glPushMatrix();
   glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
+  // An empty last line takes no room on the band.
+  unsigned rows = N;
+  while (rows > 0 && lines[rows - 1][0] == '\0') --rows;
+  dim_band(C3_tpl<int>(0, 0, 0), C3_tpl<int>(widest(lines, N), static_cast<int>(rows) * line_pitch, 0));
   recorded(lists, [&] {
     white();
     Font_ogl::write_lines(lines, N, line_pitch, FONT_TOPLEFT);
@@ -100,6 +114,21 @@ void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
 
 void centred(int x, int y, const char* text) {
   Font_ogl::write(C3_tpl<int>(x, y, 0), text, false, FONT_CENTER);
+}
+
+// The band under lines centred on x, the first centred on first_y, each the next pitch lower.
+void band_centred(int x, int first_y, int pitch, const char* const* lines, std::size_t count) {
+  const int w = widest(lines, count), h = Font_ogl::dy();
+  dim_band(C3_tpl<int>(x - w / 2, first_y - h / 2, 0),
+           C3_tpl<int>(w, static_cast<int>(count - 1) * pitch + h, 0));
+}
+
+// White lines centred on x, each the next pitch lower, on their band.
+template <unsigned N>
+void centred_lines(int x, int first_y, int pitch, const char* const (&lines)[N]) {
+  band_centred(x, first_y, pitch, lines, N);
+  white();
+  for (unsigned i = 0; i < N; ++i) centred(x, first_y + static_cast<int>(i) * pitch, lines[i]);
 }
 
 // Twice the size, hanging from a point of the doubled frame.
@@ -136,16 +165,13 @@ void Help::mouselock_off() {
 }
 
 void Help::fin() {
-  white();
-  centred(cx(), cy() - 70, "Level cleared.");
-  centred(cx(), cy() - 50, "Click to continue.");
+  static const char* const lines[] = {"Level cleared.", "Click to continue."};
+  centred_lines(cx(), cy() - 70, 20, lines);
 }
 
 void Help::end() {
-  white();
-  centred(cx(), cy() - 90, "You finished the game.");
-  centred(cx(), cy() - 70, "Thanks for playing.");
-  centred(cx(), cy() - 50, "Click to exit.");
+  static const char* const lines[] = {"You finished the game.", "Thanks for playing.", "Click to exit."};
+  centred_lines(cx(), cy() - 90, 20, lines);
 }
 
 void Help::gameover(E_Loss why) {
@@ -153,6 +179,8 @@ void Help::gameover(E_Loss why) {
   // The list holds the text; the centre is the window's as it is now, after any resize.
   glPushMatrix();
   glTranslatef(static_cast<float>(cx()), static_cast<float>(cy()), 0);
+  const std::array<const char*, 3> lines = gameover_text(why);
+  band_centred(0, 0, line_pitch, lines.data(), lines.size());
   recorded(lists[why], [why] {
     const std::array<const char*, 3> text = gameover_text(why);
     white();

@@ -42,6 +42,15 @@ void bar(C3_tpl<int> pos, C3_tpl<int> size) {
   glEnd();
 }
 
+void dim_band(C3_tpl<int> pos, C3_tpl<int> size) {
+  const C3_tpl<int> margin(dim_band_margin, dim_band_margin, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0, 0, 0, 1 - dim_band_shows);
+  bar(pos - margin, size + margin * 2);
+  glDisable(GL_BLEND);
+}
+
 void crosshair() {
   static GLuint dl = 0;
   if (dl) {

@@ -2,6 +2,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -367,6 +368,109 @@ TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
   Font_ogl::use(FONT_LINES);
   EXPECT_TRUE(frames[FONT_GLYPHS].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
   EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
+}
+
+// A real spark drawn as the game draws them, a unit in front of the eye, its middle under the pixel
+// (x, y) of the 640 x 480 frame; then the 2D overlay as the loop sets it.
+void spark_under(int x, int y) {
+  ortho2d_off();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(75.0, 640.0 / 480.0, 0.1, 250);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(-40, -40, -40);
+  glDisable(GL_LIGHTING);
+  Frustum::instance()->calculate();
+  // The particle's middle lies 0.15 off its point on each axis; a pixel is this much of a unit away.
+  const float unit = std::tan(75.0f * static_cast<float>(M_PI) / 360.0f) / 240.0f;
+  Particles spark;
+  const std::uint32_t now = Playclock::now();
+  spark.add(
+      Particle(C3_tpl<float>(40.15f + (x - 320) * unit, 40.15f - (y - 240) * unit, 39.15f) * (1.0f / 80.0f),
+               4002, now));
+  spark.draw_all(now);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  ortho2d(0, 0);
+}
+
+// Over a bright spark the help blocks and the end messages sit on a dim band: in the box of their
+// lines and a margin round it, every pixel is the text's white where a glyph's cell is lit and at
+// most a quarter as bright as the spark elsewhere.
+TEST_F(HelpFrame, TextSitsOnADimBandOverSparks) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    std::vector<Line> lines;  // top-left corners
+  };
+  auto centred_at = [](const std::string& text, int cx, int cy) {
+    return Line{text, cx - static_cast<int>(text.size()) * 3, cy - 7};
+  };
+  std::vector<Line> help;
+  int row = 0;
+  for (const std::string& text : Help::gameplay_lines())
+    if (!text.empty()) help.push_back({text, 10, 365 + 14 * row++});
+  const Case cases[] = {
+      {"the help", Help::gameplay, help},
+      {"game over",
+       [] { Help::gameover(LOSS_HEALTH); },
+       {centred_at("        Game over       ", 320, 240), centred_at("Out of health.", 320, 254),
+        centred_at("Click to continue", 320, 268)}},
+      {"level cleared",
+       Help::fin,
+       {centred_at("Level cleared.", 320, 170), centred_at("Click to continue.", 320, 190)}},
+      {"game finished",
+       Help::end,
+       {centred_at("You finished the game.", 320, 150), centred_at("Thanks for playing.", 320, 170),
+        centred_at("Click to exit.", 320, 190)}},
+      {"the time",
+       [] { Clearedtime::draw("Time 2.14 s: new best (was 2.50 s)"); },
+       {centred_at("Time 2.14 s: new best (was 2.50 s)", 320, 210)}},
+  };
+  const Font_data font;
+  for (const Case& c : cases) {
+    again();
+    int left = 640, top = 480, right = 0, bottom = 0;
+    for (const Line& line : c.lines) {
+      left = std::min(left, line.x);
+      top = std::min(top, line.y);
+      right = std::max(right, line.x + static_cast<int>(line.text.size()) * 6);
+      bottom = std::max(bottom, line.y + 14);
+    }
+    left -= 3, top -= 3, right += 3, bottom += 3;
+    spark_under((left + right) / 2, (top + bottom) / 2);
+    auto bright = [](C3_tpl<int> p) { return std::max({p.x, p.y, p.z}); };
+    const textframe::Frame under = textframe::grab(left, top, right - left, bottom - top);
+    int lit_under = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) lit_under += bright(under.at(x, y)) > 200;
+    ASSERT_GT(lit_under, 500) << c.name << ": a bright spark under the text";
+    c.draw();
+    const textframe::Frame shown = textframe::grab(left, top, right - left, bottom - top);
+    auto glyph = [&](int x, int y) {
+      for (const Line& line : c.lines) {
+        const int n = static_cast<int>(line.text.size());
+        if (x < line.x || y < line.y || x >= line.x + n * 6 || y >= line.y + 14) continue;
+        const unsigned char ch = static_cast<unsigned char>(line.text[static_cast<size_t>((x - line.x) / 6)]);
+        if (font.get_field(ch, (x - line.x) % 6, y - line.y) == '.') return true;
+      }
+      return false;
+    };
+    int faults = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const C3_tpl<int> p = shown.at(x, y);
+        if (glyph(x, y)) {
+          faults += !(p == white);
+        } else {
+          faults += bright(p) > 64;
+        }
+      }
+    EXPECT_EQ(faults, 0) << c.name;
+  }
 }
 
 }  // namespace
