@@ -310,6 +310,33 @@ TEST_F(HelpFrame, LevelTitleIsCentredAtTheTopWhateverTheWindow) {
   resize(640, 480);
 }
 
+// A real spark drawn as the game draws them, a unit in front of the eye, its middle under the pixel
+// (x, y) of the 640 x 480 frame; then the 2D overlay as the loop sets it.
+void spark_under(int x, int y) {
+  ortho2d_off();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(75.0, 640.0 / 480.0, 0.1, 250);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(-40, -40, -40);
+  glDisable(GL_LIGHTING);
+  Frustum::instance()->calculate();
+  // The particle's middle lies 0.15 off its point on each axis; a pixel is this much of a unit away.
+  const float unit = std::tan(75.0f * static_cast<float>(M_PI) / 360.0f) / 240.0f;
+  Particles spark;
+  const std::uint32_t now = Playclock::now();
+  spark.add(
+      Particle(C3_tpl<float>(40.15f + (x - 320) * unit, 40.15f - (y - 240) * unit, 39.15f) * (1.0f / 80.0f),
+               4002, now));
+  spark.draw_all(now);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  ortho2d(0, 0);
+}
+
 // Over a bright spark every letter keeps its shape: each lit cell of "Mouse grabbed." is the text's
 // yellow and every pixel beside one that is not a lit cell is black, drawn from the line's own
 // texture, from the glyph texture and through the glyph lists alike. The spark is a real particle,
@@ -321,26 +348,7 @@ TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
   for (E_FontWay way : {FONT_LINES, FONT_GLYPHS, FONT_LISTS}) {
     Font_ogl::use(way);
     again();
-    ortho2d_off();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(75.0, 640.0 / 480.0, 0.1, 250);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(-40, -40, -40);
-    glDisable(GL_LIGHTING);
-    Frustum::instance()->calculate();
-    // The particle's middle lies 0.15 below its point; 60 pixels under the centre, a unit away.
-    const float below = 60.0f / 240.0f * std::tan(75.0f * static_cast<float>(M_PI) / 360.0f);
-    Particles spark;
-    const std::uint32_t now = Playclock::now();
-    spark.add(Particle(C3_tpl<float>(40.15f, 40.15f - below, 39.15f) * (1.0f / 80.0f), 4002, now));
-    spark.draw_all(now);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    ortho2d(0, 0);
+    spark_under(320, 300);
     const textframe::Frame under = textframe::grab(left, top, static_cast<int>(line.size()) * 6, 14);
     EXPECT_EQ(textframe::count(under, yellow), static_cast<int>(line.size()) * 6 * 14)
         << "a spark as yellow as the text";
@@ -368,33 +376,6 @@ TEST_F(HelpFrame, TextKeepsEveryLetterOverABrightSpark) {
   Font_ogl::use(FONT_LINES);
   EXPECT_TRUE(frames[FONT_GLYPHS].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
   EXPECT_TRUE(frames[FONT_LINES].rgba == frames[FONT_LISTS].rgba) << "the same pixels, rim and all";
-}
-
-// A real spark drawn as the game draws them, a unit in front of the eye, its middle under the pixel
-// (x, y) of the 640 x 480 frame; then the 2D overlay as the loop sets it.
-void spark_under(int x, int y) {
-  ortho2d_off();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(75.0, 640.0 / 480.0, 0.1, 250);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(-40, -40, -40);
-  glDisable(GL_LIGHTING);
-  Frustum::instance()->calculate();
-  // The particle's middle lies 0.15 off its point on each axis; a pixel is this much of a unit away.
-  const float unit = std::tan(75.0f * static_cast<float>(M_PI) / 360.0f) / 240.0f;
-  Particles spark;
-  const std::uint32_t now = Playclock::now();
-  spark.add(
-      Particle(C3_tpl<float>(40.15f + (x - 320) * unit, 40.15f - (y - 240) * unit, 39.15f) * (1.0f / 80.0f),
-               4002, now));
-  spark.draw_all(now);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  ortho2d(0, 0);
 }
 
 // Over a bright spark the help blocks and the end messages sit on a dim band: in the box of their
