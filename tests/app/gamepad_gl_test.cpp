@@ -39,10 +39,6 @@ class Pad : public shelltest::Loop {
   // A new loop whose first pass, with nothing pushed, brings its start-up's tick. The driven clock
   // goes on from the real one, which the loop read as it was made.
   void fresh_loop() {
-    // The loop counts its first pass from the clock's value when it is made: the clock of play at
-    // 0 then, not the wall clock, which on a loaded machine is past the first tick already.
-    Playclock::drive(0);
-    Playclock::frame();
     loop = std::make_unique<Mainloop>(std::make_unique<Game>(nullptr, drennik::DIFFI_NORMAL));
     clock = Playclock::now();
     ASSERT_TRUE(passes(1, first_pass_ms));
