@@ -37,7 +37,7 @@ void usage(const char* program) {
   std::cerr
       << "Usage: " << program
       << " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
-         " [ levelfile ]"
+         " [ -classic ] [ -record file | -playdemo file | -timedemo file ] [ levelfile ]"
       << std::endl;
 }
 
@@ -52,7 +52,7 @@ void help() {
             << std::endl
             << "  -record file    play, and write the run to file" << std::endl
             << "  -playdemo file  play the run in file back in the window; status 1 when it ends"
-               " differently, 2 when the file was cut off (played to its cut)"
+               " differently, 2 when the file was cut off (played to its cut), 3 when stopped before its end"
             << std::endl
             << "  -timedemo file  play it back as fast as frames are drawn, then print the speed" << std::endl
             << "  levelfile       play that one level: a level source (.lvl) or a level file as the"

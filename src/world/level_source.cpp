@@ -2,15 +2,24 @@
 // built into blocks.
 #include "world/level_source.h"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "base/read_regular.h"
+#include "base/tweak.h"
 #include "world/block.h"
 
 namespace drennik {
 
 namespace {
+
+// A word of the source quoted in a message: a line may be megabytes of one word.
+constexpr std::size_t quoted_length = 40;
+
+std::string quoted(const std::string& word) {
+  return "'" + (word.size() <= quoted_length ? word : word.substr(0, quoted_length) + "...") + "'";
+}
 
 void fill(Voxels& v, const int* b, bool s) {
   for (int z = b[2]; z < b[5]; ++z)
@@ -105,7 +114,7 @@ bool command(const std::string& word, std::istringstream& in, Levelsource& out, 
     out.has_start = true;
     return true;
   }
-  why = "unknown command '" + word + "'";
+  why = "unknown command " + quoted(word);
   return false;
 }
 
@@ -129,7 +138,7 @@ bool parse_source(const std::string& text, const std::string& origin, Levelsourc
       return false;
     }
     if (in >> rest) {
-      error = origin + ":" + std::to_string(number) + ": unexpected '" + rest + "'";
+      error = origin + ":" + std::to_string(number) + ": unexpected " + quoted(rest);
       return false;
     }
   }
@@ -137,6 +146,13 @@ bool parse_source(const std::string& text, const std::string& origin, Levelsourc
     error = origin + ": no depth given";
     return false;
   }
+  return true;
+}
+
+bool in_cube(C3_tpl<float> point) {
+  const float s = Tweak::blockscale_f();
+  for (const float axis : {point.x, point.y, point.z})
+    if (!std::isfinite(axis) || axis < 0 || axis > s) return false;
   return true;
 }
 

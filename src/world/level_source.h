@@ -27,6 +27,9 @@ struct Levelsource {
 // Commands apply in order, so later ones overwrite earlier ones. On failure, error holds
 // "origin:line: reason".
 bool parse_source(const std::string& text, const std::string& origin, Levelsource& out, std::string& error);
+// Whether a point in world units lies in the level's cube (its faces included): a start outside it,
+// or not a number, is no place to play from.
+bool in_cube(C3_tpl<float> point);
 bool read_source(const std::string& path, Levelsource& out, std::string& error);
 
 class Block;

@@ -136,9 +136,7 @@ bool Ownlevel::take(const std::string& file, const std::string& bytes, float mar
       break;
     }
   }
-  const float s = Tweak::blockscale_f();
-  if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z) || start.x < 0 ||
-      start.y < 0 || start.z < 0 || start.x > s || start.y > s || start.z > s) {
+  if (!in_cube(start)) {
     why = "the start " + place(start) + " is outside the cube";
     return false;
   }

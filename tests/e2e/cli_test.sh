@@ -23,13 +23,13 @@ fail() {
 }
 
 banner=$'\n\ndrennik 1.1\n\t Using libSDL,SDL_mixer under the terms of the GNU LGPL\n\n'
-options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ] [ levelfile ]"
+options=" [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ] [ -classic ] [ -record file | -playdemo file | -timedemo file ] [ levelfile ]"
 usage_line="Usage: $game$options"
 # What -help says after the usage line.
 help_lines="  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 (default 20)
   -classic        play by the rules as first built: the detector alone, a touch stops the probe, the clock runs from the first frame (the settings' \"rules = classic\")
   -record file    play, and write the run to file
-  -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 when the file was cut off (played to its cut)
+  -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 when the file was cut off (played to its cut), 3 when stopped before its end
   -timedemo file  play it back as fast as frames are drawn, then print the speed
   levelfile       play that one level: a level source (.lvl) or a level file as the editor's F2 writes it
 Settings kept between runs ('r', 'v', -sensitivity): $work/config/drennik/settings

@@ -51,6 +51,44 @@ grep -qx 'slice at y 40 (cells 40 to 41.25), x to the right, z down' "$work/repo
 "$bin/levelinspect" "$work/none" 2> "$work/err" > /dev/null
 [ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/none: cannot be read" ] || fail "missing file: $(cat "$work/err")"
 
+# Values that are no numbers, or a start outside the cube, are refused with a line and the usage: none is
+# taken as 0, and no search starts from nowhere.
+# arguments | the first line said
+bad_values=(
+  "-start nan nan nan|levelinspect: -start takes a number, not \"nan\""
+  "-start 40 abc 40|levelinspect: -start takes a number, not \"abc\""
+  "-slice abc|levelinspect: -slice takes a number, not \"abc\""
+  "-attempts abc|levelinspect: -attempts takes a whole number from 0, not \"abc\""
+  "-attempts 10x|levelinspect: -attempts takes a whole number from 0, not \"10x\""
+  "-start 40 40 1e30|levelinspect: the start is outside the cube (0 to 80 on each axis)"
+  "-start -1 40 40|levelinspect: the start is outside the cube (0 to 80 on each axis)"
+)
+for entry in "${bad_values[@]}"; do
+  IFS='|' read -r arguments said <<<"$entry"
+  # shellcheck disable=SC2086
+  "$bin/levelinspect" $arguments "$src/data/level_easy1" 2>"$work/err" >/dev/null
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(head -1 "$work/err")" = "$said" ] || fail "levelinspect $arguments: status $status, [$(head -1 "$work/err")]"
+done
+
+# levelc: a start outside the cube is refused, and a damaged line is quoted short, however long its word.
+printf 'depth 3\nsolid 0 0 0 8 8 8\nempty 1 1 1 7 7 7\nstart 100 40 40\n' >"$work/outside.lvl"
+"$bin/levelc" "$work/outside.lvl" "$work/outside" 2>"$work/err" >/dev/null
+[ $? -eq 1 ] && [ "$(cat "$work/err")" = "$work/outside.lvl: the start is outside the cube (0 to 80 on each axis)" ] &&
+  [ ! -e "$work/outside" ] || fail "levelc, a start outside: $(cat "$work/err")"
+{
+  printf 'depth 3\n'
+  head -c 10000000 /dev/zero | tr '\0' x
+  printf '\nsolid 0 0 0 8 8 8 %s\n' "$(head -c 100000 /dev/zero | tr '\0' y)"
+} >"$work/long_word.lvl"
+"$bin/levelc" "$work/long_word.lvl" "$work/long_word" 2>"$work/err" >/dev/null
+[ "$(cat "$work/err")" = "$work/long_word.lvl:2: unknown command 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'" ] ||
+  fail "levelc, a long word: $(head -c 200 "$work/err")"
+sed -i 2d "$work/long_word.lvl"
+"$bin/levelc" "$work/long_word.lvl" "$work/long_word" 2>"$work/err" >/dev/null
+[ "$(cat "$work/err")" = "$work/long_word.lvl:2: unexpected 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...'" ] ||
+  fail "levelc, a long word after a box: $(head -c 200 "$work/err")"
+
 # A FIFO or a directory given as a file is refused at once with the missing file's line; no tool waits
 # on it (timeout is the hang guard).
 mkfifo "$work/fifo"

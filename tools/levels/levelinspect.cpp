@@ -1,14 +1,19 @@
 // levelinspect.cpp: prints what a level is like: its tree, its start, its way out, its particles.
+#include <errno.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "base/read_regular.h"
+#include "base/tweak.h"
 #include "levelkit/compile.h"
 #include "levelkit/inspect.h"
 #include "levelkit/levels.h"
 #include "levelkit/source.h"
+#include "world/level_source.h"
 #include "world/map.h"
 
 namespace {
@@ -26,6 +31,27 @@ C3_tpl<float> start_for(const std::string& file) {
   for (const drennik::Level& level : levelkit::shipped_levels())
     if (name == level.file) return level.start;
   return C3_tpl<float>(0, 0.4f, 0);
+}
+
+// A whole number or a finite decimal one and nothing after it: "abc", "" and "nan" are no place or count.
+bool read_number(const char* text, float& value) {
+  char* end = nullptr;
+  value = std::strtof(text, &end);
+  return end != text && *end == '\0' && std::isfinite(value);
+}
+
+bool read_count(const char* text, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && errno == 0 && value >= 0;
+}
+
+int bad_value(const char* option, const char* text) {
+  std::cerr << "levelinspect: " << option << " takes "
+            << (std::strcmp(option, "-attempts") ? "a number" : "a whole number from 0") << ", not \"" << text
+            << "\"\n";
+  return usage();
 }
 
 long file_size(const std::string& file) {
@@ -63,13 +89,16 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "-source") && i + 1 < argc) {
       source = argv[++i];
     } else if (!std::strcmp(argv[i], "-slice") && i + 1 < argc) {
-      slice_y = std::strtof(argv[++i], nullptr);
+      ++i;
+      if (!read_number(argv[i], slice_y)) return bad_value("-slice", argv[i]);
       have_slice = true;
     } else if (!std::strcmp(argv[i], "-attempts") && i + 1 < argc) {
-      attempts = std::strtol(argv[++i], nullptr, 10);
+      ++i;
+      if (!read_count(argv[i], attempts)) return bad_value("-attempts", argv[i]);
     } else if (!std::strcmp(argv[i], "-start") && i + 3 < argc) {
-      start = C3_tpl<float>(std::strtof(argv[i + 1], nullptr), std::strtof(argv[i + 2], nullptr),
-                            std::strtof(argv[i + 3], nullptr));
+      for (int axis = 1; axis <= 3; ++axis)
+        if (!read_number(argv[i + axis], axis == 1 ? start.x : axis == 2 ? start.y : start.z))
+          return bad_value("-start", argv[i + axis]);
       i += 3;
       have_start = true;
     } else if (argv[i][0] != '-' && file.empty()) {
@@ -79,6 +108,12 @@ int main(int argc, char** argv) {
     }
   }
   if (source.empty() == file.empty() || attempts < 0) return usage();
+  // The way-out search walks cells from the start: from outside the cube it has none to walk.
+  if (have_start && !drennik::in_cube(start)) {
+    std::cerr << "levelinspect: the start is outside the cube (0 to " << Tweak::blockscale_f()
+              << " on each axis)\n";
+    return 2;
+  }
   levelkit::Figures f;
   levelkit::Voxels cells;
   if (!source.empty()) {

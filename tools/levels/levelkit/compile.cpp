@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/tweak.h"
 #include "levelkit/source.h"
 #include "levelkit/wayout.h"
 #include "world/block.h"
@@ -53,6 +54,11 @@ Voxels cells_of(const drennik::Block& root) {
 bool compile_source(const std::string& source_path, const std::string& level_path, std::string& error) {
   Source source;
   if (!read_source(source_path, source, error)) return false;
+  if (source.has_start && !drennik::in_cube(source.start)) {
+    error = source_path + ": the start is outside the cube (0 to " +
+            std::to_string(static_cast<int>(Tweak::blockscale_f())) + " on each axis)";
+    return false;
+  }
   if (source.has_start && collides(source.voxels, source.start, probe_margin)) {
     error = source_path + ": the start is inside a wall or closer than 0.12 to one";
     return false;
