@@ -21,6 +21,7 @@
 #include "app/best_times.h"
 #include "base/config.h"
 #include "present/cleared_time.h"
+#include "support/held_lock.h"
 #include "support/player_files.h"
 
 using drennik::Besttimes;
@@ -287,23 +288,6 @@ TEST_F(Clears, ARunPlayedBackReadsTheBestButWritesNothing) {
 
 }  // namespace
 
-// Another game holding the lock as a stuck one would: the file's lock taken on a description of its
-// own, as a second process's would be.
-class HeldLock {
- public:
-  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0600)) {
-    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-  }
-  ~HeldLock() { release(); }
-  void release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 double seconds_of(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
@@ -314,7 +298,7 @@ double seconds_of(const std::function<void()>& work) {
 // reach the file once the lock is let go, at the next clear or at the end of the run.
 TEST_F(Clears, ALockHeldOnDelaysTheTimesAFewSecondsAndLosesNone) {
   std::filesystem::create_directories(home + "/drennik");
-  HeldLock other(path + ".lock");
+  testlock::HeldLock other(path + ".lock");
   std::ostringstream errors;
   for (const char* level : {"level_so", "level_stair"}) {
     SCOPED_TRACE(level);
@@ -337,7 +321,7 @@ TEST_F(Clears, ALockHeldOnDelaysTheTimesAFewSecondsAndLosesNone) {
 
 TEST_F(Clears, ALockHeldToTheEndLosesTheTimesOnOneLine) {
   std::filesystem::create_directories(home + "/drennik");
-  HeldLock other(path + ".lock");
+  testlock::HeldLock other(path + ".lock");
   std::ostringstream errors;
   Besttimes::cleared("level_so", 20000, errors);
   Besttimes::cleared("level_rooms", 1500, errors);
