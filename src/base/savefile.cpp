@@ -23,7 +23,11 @@ std::string kind_of(mode_t mode) {
   return "it is not a regular file";
 }
 
-std::string failure(int error) {
+std::string failure(int error) { return Savefile::failure_words(error); }
+
+}  // namespace
+
+std::string Savefile::failure_words(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -42,6 +46,8 @@ std::string failure(int error) {
       return std::strerror(error);
   }
 }
+
+namespace {
 
 // The regular file of the user's that the user's own link at path leads to; empty when it is not that.
 std::string owned_link_end(const std::string& path) {

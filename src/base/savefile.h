@@ -66,6 +66,8 @@ class Savefile {
   // Writes all size bytes to fd, going on after interruptions; false with the errno in error (a
   // write that takes nothing counts as a full disk).
   static bool write_fully(int fd, const char* data, std::size_t size, int& error);
+  // The few words why() gives for a failure of this errno ("its folder cannot be written").
+  static std::string failure_words(int error);
 
  private:
   // Flushes and closes the fresh file; false (and the fresh file removed) when it is not whole.

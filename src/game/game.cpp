@@ -210,6 +210,7 @@ void Game::draw_scene(bool walked) {
     }
   }
   if (state == STATE_LOST && enddelay.over()) Help::gameover(loss);
+  save_note.draw(SDL_GetTicks());
   if (!startmessage.over() && level == 1) {
     if (ismouselocked()) {
       Help::mouselock_off();

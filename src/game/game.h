@@ -8,6 +8,7 @@
 #include "game/entity.h"
 #include "game/gamepad.h"
 #include "game/interval.h"
+#include "game/save_note.h"
 #include "game/timeleft.h"
 #include "game/wallcontact.h"
 #include "math/c3_tpl.h"
@@ -143,6 +144,8 @@ class Game : public Container {
   // The elapsed time from which a contact drops its particles again.
   unsigned contact_sparks_due = 0;
   bool moved = false;
+  // The editor's failed F2, said in the window as well.
+  Savenote save_note;
 };
 
 }  // namespace drennik

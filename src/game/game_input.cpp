@@ -90,7 +90,11 @@ bool Game::handle_game_event(SDL_Event event) {
           return true;
         case SDLK_F2:
           // A playback writes no file, the editor's saves included.
-          if (Config::writes_files()) map.save();
+          if (Config::writes_files()) {
+            std::string said;
+            map.save(&said);
+            save_note.set(said, SDL_GetTicks());
+          }
           return true;
         case SDLK_F4:
           map.load("");

@@ -26,8 +26,10 @@ class Map {
   void init_tree(const std::string& bytes);
   void load(const std::string& name);
   // Writes "save" and "backup/save_<seconds>" in the working directory, making backup/ when missing; a
-  // previous "save" with no copy in backup/ gets one first, or stays. False if either write failed.
-  bool save();
+  // previous "save" with no copy in backup/ gets one first, or stays; a "save" that is a link is not
+  // followed and stays as it is. False if either write failed; said (when given) then holds a line
+  // for each file not written and why ("save not saved: ...").
+  bool save(std::string* said = nullptr);
 
   bool does_collide(C3_tpl<float> p, float r) const { return root.top_does_collide(p, r); }
   // The distance along a ray to the first wall it meets within reach, -1 for none (world units).

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -76,13 +77,27 @@ bool write_backup(long long seconds, const std::string& bytes, std::string& name
   return false;
 }
 
+// " to END" for the link at path, or "" when its end cannot be read.
+std::string link_end(const char* path) {
+  char end[4096];
+  const ssize_t size = ::readlink(path, end, sizeof end - 1);
+  if (size <= 0) return "";
+  return " to " + std::string(end, static_cast<std::size_t>(size));
+}
+
 // A "save" that is there and whose bytes no copy in backup/ holds gets its own copy first, stamped
 // with the time it was written. False, with why, when such a "save" cannot be kept.
 bool keep_previous_save(std::string& why) {
   struct stat st {};
-  if (::stat(save_name, &st) != 0) {
+  if (::lstat(save_name, &st) != 0) {
     why = std::strerror(errno);
     return errno == ENOENT;
+  }
+  // Never read through: the file at its end may be anyone's, private, and its copy in backup/ would
+  // be an ordinary file anyone may read.
+  if (S_ISLNK(st.st_mode)) {
+    why = "it is a link" + link_end(save_name) + ", not followed to keep a copy of it";
+    return false;
   }
   // Not a file (a FIFO, a directory): there is no level in it to lose.
   if (!S_ISREG(st.st_mode)) return true;
@@ -99,30 +114,37 @@ bool keep_previous_save(std::string& why) {
   return false;
 }
 
-// One file of a save not written: "error " on standard output as ever, and the reason on errors.
-void not_saved(const std::string& name, const std::string& why) {
+// One file of a save not written: "error " on standard output as ever, the reason on errors, and the
+// same line for the window.
+void not_saved(const std::string& name, const std::string& why, std::string* said) {
   std::cout << "error \n";
-  std::cerr << "drennik: " << name << " not saved: " << why << std::endl;
+  const std::string line = name + " not saved: " + why;
+  std::cerr << "drennik: " << line << std::endl;
+  if (said != nullptr) *said += (said->empty() ? "" : "\n") + line;
 }
 
 }  // namespace
 
-bool Map::save() {
+bool Map::save(std::string* said) {
+  if (said != nullptr) said->clear();
   const long long now = static_cast<long long>(std::time(nullptr));
-  // Made when missing; when it cannot be made, the copies below report it.
-  ::mkdir(backup_dir, 0777);
+  // Made when missing; when it cannot be made, the copies below are said with the reason.
+  const int made = ::mkdir(backup_dir, 0777) == 0 ? 0 : errno;
   std::ostringstream tree;
   root.save(tree);
   bool saved = true;
   std::string why;
   // Without a copy of the previous "save", replacing it would lose it: it stays as it is.
   if (!keep_previous_save(why) || !Savefile::replace(save_name, tree.str(), &why)) {
-    not_saved(save_name, why);
+    not_saved(save_name, why, said);
     saved = false;
   }
   std::string name;
   if (!write_backup(now, tree.str(), name, why)) {
-    not_saved(name, why);
+    // Its folder missing means it could not be made: that is the reason to give.
+    if (made != 0 && made != EEXIST)
+      why = std::string(backup_dir) + " cannot be made (" + Savefile::failure_words(made) + ")";
+    not_saved(name, why, said);
     saved = false;
   }
   return saved;

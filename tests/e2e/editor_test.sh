@@ -131,5 +131,54 @@ for copy in "$work"/trap/backup/save_*; do
 done
 [ "$block_copies" -eq 2 ] || fail "two F2 kept $block_copies copies of their own: [$(ls "$work/trap/backup")]"
 
+# ---- saves that cannot be made: said in the window too ----------------------------------------------
+
+# note_pixels NAME: how many pixels under the gauges have the red of a failed save's lines.
+note_pixels() { convert "$run_dir/$1.png" -crop 700x60+0+55 +repage txt:- | grep -c '(255,89,89)'; }
+
+# A "save" that is a link to a private file: not read through for a copy, and left as it is.
+mkdir -p "$work/linked" "$work/private"
+printf 'private' >"$work/private/notes"
+chmod 600 "$work/private/notes"
+ln -s "$work/private/notes" "$work/linked/save"
+launch linked
+grab calm
+key F2
+said_link() { grep -q 'not saved' "$run_dir/err"; }
+wait_for said_link || fail "linked: F2 said nothing"
+# The frame with the lines may come a moment after the line on standard error.
+told_in_window() { grab told && [ "$(note_pixels told)" -gt 50 ]; }
+wait_for told_in_window
+quit
+[ "$(grep '^drennik: ' "$run_dir/err")" = "drennik: save not saved: it is a link to $work/private/notes, not followed to keep a copy of it" ] ||
+  fail "linked: stderr [$(cat "$run_dir/err")]"
+[ "$(readlink "$work/linked/save")" = "$work/private/notes" ] && [ "$(cat "$work/private/notes")" = private ] ||
+  fail "linked: the link or its file changed"
+grep -rlq private "$work/linked/backup" && fail "linked: the private file was copied into backup/"
+cmp -s "$work/linked/backup/"save_* "$level" || fail "linked: the level itself was not kept in backup/"
+[ "$(note_pixels calm)" -eq 0 ] && [ "$(note_pixels told)" -gt 50 ] ||
+  fail "linked: the window did not say it ($(note_pixels calm) red pixels before, $(note_pixels told) after)"
+
+# A working folder mounted read-only (where this machine lets a test mount one): each file gets the
+# true reason, not a missing folder.
+mkdir -p "$work/read_only"
+if unshare -m true 2>/dev/null; then
+  run_dir=$work/read_only
+  (cd "$run_dir" && exec unshare -m sh -c 'mount --bind . . && mount -o remount,ro,bind . . && cd "$0" &&
+    exec "$1" -dir "$2" >"$0/../read_only.out" 2>"$0/../read_only.err" </dev/null' "$run_dir" "$editor" "$src/data/") &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  wait_for drawn || fail "read_only: nothing drawn"
+  key F2
+  said_twice() { [ "$(grep -c 'not saved' "$work/read_only.err")" -eq 2 ]; }
+  wait_for said_twice || fail "read_only: F2 said [$(cat "$work/read_only.err")]"
+  quit
+  grep -Eq '^drennik: save not saved: its folder cannot be written$' "$work/read_only.err" &&
+    grep -Eq '^drennik: backup/save_[0-9]+ not saved: backup cannot be made \(its folder cannot be written\)$' "$work/read_only.err" ||
+    fail "read_only: stderr [$(cat "$work/read_only.err")]"
+else
+  echo "SKIPPED: the read-only folder case: this machine lets no test mount one"
+fi
+
 [ "$failures" -eq 0 ] && echo "editor_e2e_test: all passed"
 exit $((failures > 0))
