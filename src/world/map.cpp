@@ -1,6 +1,7 @@
 // map.cpp: the level being played: loading it by name, saving the edited one, keeping the selection.
 #include "world/map.h"
 #include "world/block_tables.h"
+#include "world/walls.h"
 
 #include <iostream>
 #include <sstream>
@@ -32,7 +33,15 @@ void Map::init_tree(const std::string& bytes) {
 }
 
 void Map::load(const std::string& name) {
-  if (!root.top_load(path + name)) std::cout << "error \n";
+  std::string why;
+  if (!root.top_load(path + name)) {
+    std::cout << "error \n";
+  } else if (!drawable_in_time(root, why)) {
+    // Refused as a level that cannot be read: played, it would crawl, and a probe could pass its walls.
+    std::cout << "error \n";
+    std::cerr << "drennik: " << path + name << " is not played: " << why << std::endl;
+    root.merge();
+  }
   refind_selected();
   renew_dl();
 }

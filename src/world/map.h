@@ -59,6 +59,9 @@ class Map {
   Block& get_root() { return root; }
 
  private:
+  // After an edit: true when the level is still one the game draws in time, else false with a line
+  // saying what edit is taken back.
+  bool kept_drawable(const char* edit);
   // Finds the selection again in the current tree from its corner and level.
   void refind_selected();
   // The tree changed: a list made before is made again; a map without one makes no GL call.

@@ -1,8 +1,11 @@
 // map_edit.cpp: picking a block with the mouse and reshaping the tree around it, in edit mode only.
 #include <GL/gl.h>
 
+#include <iostream>
+
 #include "base/tweak.h"
 #include "world/map.h"
+#include "world/walls.h"
 
 namespace drennik {
 
@@ -30,9 +33,19 @@ void Map::select(unsigned x, unsigned y) {
   glPopMatrix();
 }
 
+// An edit that would make the level more than the game draws in time is taken back, with a line: a
+// level made in the editor always plays.
+bool Map::kept_drawable(const char* edit) {
+  std::string why;
+  if (drawable_in_time(root, why)) return true;
+  std::cerr << "drennik: not " << edit << ": the level would have " << why << std::endl;
+  return false;
+}
+
 void Map::toggle_selected() {
   if (!editing() || !selected.get_current()) return;
   selected.get_current()->toggle();
+  if (!kept_drawable("toggled")) selected.get_current()->toggle();
   renew_dl();
 }
 
@@ -41,6 +54,7 @@ void Map::split_selected() {
   // The geometry ends at the deepest level: a block there cannot be cut further.
   if (selected.get_level() >= deepest_level) return;
   selected.get_current()->split();
+  if (!kept_drawable("split")) selected.get_current()->merge();
   renew_dl();
 }
 

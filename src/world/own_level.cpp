@@ -17,6 +17,7 @@
 #include "world/block.h"
 #include "world/level_source.h"
 #include "world/levels.h"
+#include "world/walls.h"
 
 namespace drennik {
 
@@ -136,6 +137,7 @@ bool Ownlevel::take(const std::string& file, const std::string& bytes, float mar
       break;
     }
   }
+  if (!drawable_in_time(root, why)) return false;
   if (!in_cube(start)) {
     why = "the start " + place(start) + " is outside the cube";
     return false;

@@ -104,6 +104,15 @@ void find_walls(const Block& root, Walls* walls) {
   walk(root, root, C3_tpl<std::int32_t>(0, 0, 0), wall_grid, walls);
 }
 
+bool drawable_in_time(const Block& root, std::string& why) {
+  Walls walls;
+  find_walls(root, &walls);
+  if (walls.faces.size() <= most_wall_faces) return true;
+  why = std::to_string(walls.faces.size()) + " wall faces, more than the " + std::to_string(most_wall_faces) +
+        " the game draws at 30 frames a second";
+  return false;
+}
+
 bool is_buried(const Block& root, const Box3_tpl<float>& world_box) {
   const float to_grid = static_cast<float>(wall_grid) / Tweak::blockscale_f();
   const C3_tpl<float> lo = world_box.min * to_grid;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "math/box3_tpl.h"
@@ -31,6 +32,16 @@ struct Walls {
 // Every face of a solid leaf that is not wholly covered by solid leaves across it; faces on the
 // level's outer boundary border the outside and are kept. Does not depend on any view.
 void find_walls(const Block& root, Walls* walls);
+
+// The most wall faces a level may have. More, and the slowest renderer (llvmpipe on one thread) draws
+// it at under 30 frames a second: measured on checkerboards of leaves around the start, a dense one of
+// 17 496 faces drew at 30.7 and one of 12 288 at 32.9 (docs/speed.md); the shipped levels have 4 486 to
+// 6 566.
+constexpr std::size_t most_wall_faces = 16000;
+
+// Whether the level under root is within most_wall_faces; when not, why holds its figure and the
+// limit ("331776 wall faces, more than the 16000 ...").
+bool drawable_in_time(const Block& root, std::string& why);
 
 // Whether a box (world units) lies wholly inside solid leaves; touching open space at a face is
 // enough to be seen.

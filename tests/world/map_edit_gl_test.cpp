@@ -8,10 +8,12 @@
 
 #include "base/tweak.h"
 #include "support/gl_fixture.h"
-#include "world/block.h"
-#include "world/map.h"
 #include "support/world_tree.h"
 #include "support/world_view.h"
+#include "world/block.h"
+#include "world/level_source.h"
+#include "world/map.h"
+#include "world/walls.h"
 
 using drennik::Block;
 using drennik::Map;
@@ -253,4 +255,39 @@ TEST(WorldEdit, SplitIsRefusedAtTheDeepestLevel) {
   ASSERT_EQ(map.get_selected().get_level(), 6);
   map.split_selected();
   EXPECT_TRUE(map.get_selected().get_current()->is_splitted());
+}
+
+// A level one split short of more walls than the game draws in time: the split that would pass the
+// limit is taken back with a line, so no level made in the editor is one the game refuses.
+TEST(WorldEdit, ASplitPastTheWallsDrawnInTimeIsTakenBack) {
+  drennik::Voxels cells(7);
+  // At the origin corner two cells each way, one level-6 leaf once the tree is made: 6 faces.
+  for (int z = 0; z < 2; ++z)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) cells.set(x, y, z, true);
+  // A chequerboard 16 cells along each edge: 12 288 faces.
+  for (int z = 64; z < 80; ++z)
+    for (int y = 64; y < 80; ++y)
+      for (int x = 64; x < 80; ++x) cells.set(x, y, z, (x + y + z) % 2 == 0);
+  // 616 lone cells, 6 faces each: 15 990 in all.
+  for (int k = 0; k < 7; ++k)
+    for (int j = 0; j < 8; ++j)
+      for (int i = 0; i < 11; ++i) cells.set(10 + 2 * i, 10 + 2 * j, 10 + 2 * k, true);
+  Map map;
+  std::string why;
+  ASSERT_TRUE(drennik::build_tree(cells, map.get_root(), why)) << why;
+  drennik::Walls walls;
+  drennik::find_walls(map.get_root(), &walls);
+  ASSERT_EQ(walls.faces.size(), 15990u);
+  const std::string before = describe(map.get_root());
+  look({0.625f, 0.625f, -5}, {0.625f, 0.625f, 0});
+  click(map, {0.625f, 0.625f, 0});
+  ASSERT_EQ(map.get_selected().get_level(), 6);
+  testing::internal::CaptureStderr();
+  map.split_selected();
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "drennik: not split: the level would have 16008 wall faces, more than the 16000 the game draws at 30 "
+      "frames a second\n");
+  EXPECT_EQ(describe(map.get_root()), before);
 }

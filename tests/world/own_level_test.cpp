@@ -89,6 +89,10 @@ TEST(Ownlevel, EachBadFileRefusedWithWhatIsWrong) {
        "damaged: the whole cube is empty: the game would load it as eight solid blocks"},
       {"a start in a wall", "depth 1\nsolid 0 0 0 1 1 1\nstart 39.9 20 20\n",
        "the start 39.9 20 20 is inside a wall or closer than 0.12 to one"},
+      // A chequerboard of the smallest cells, 18 along each edge, around the start: the game would
+      // crawl through it.
+      {"more walls than are drawn in time", "depth 7\nlattice 55 55 55 73 73 73\nstart 0.3 0.3 0.3\n",
+       "17496 wall faces, more than the 16000 the game draws at 30 frames a second"},
       {"a start past a face", "depth 1\nsolid 0 0 0 1 1 1\nstart 60 20 80.5\n",
        "the start 60 20 80.5 is outside the cube"},
       {"the sandbox's start in a wall", records({1, 2, 3, 3, 3, 3, 3, 3, 3}),

@@ -1,11 +1,15 @@
 // walls_test.cpp: which faces of the level go into the wall list: those a player can ever see.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <tuple>
 
-#include "world/walls.h"
 #include "support/world_tree.h"
+#include "world/level_source.h"
+#include "world/levels.h"
+#include "world/walls.h"
 
 namespace drennik {
 namespace {
@@ -37,6 +41,43 @@ TEST(Walls, OnlyFacesOnOpenSpaceOrTheOutsideAreKept) {
   }
 }
 
+// The most faces the game draws in time, and one row of the smallest cells more: the limit holds
+// where it is said to, and every shipped level lies well within it.
+TEST(Walls, ALevelOfMoreFacesThanAreDrawnInTimeIsSaid) {
+  struct Case {
+    int edge;  // of the chequerboard of level-7 leaves
+    std::size_t faces;
+  } const cases[] = {{16, 12288}, {18, 17496}, {20, 24000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    Voxels cells(7);
+    for (int z = 0; z < c.edge; ++z)
+      for (int y = 0; y < c.edge; ++y)
+        for (int x = 0; x < c.edge; ++x) cells.set(x, y, z, (x + y + z) % 2 == 0);
+    Block root;
+    std::string why;
+    ASSERT_TRUE(build_tree(cells, root, why)) << why;
+    Walls walls;
+    find_walls(root, &walls);
+    ASSERT_EQ(walls.faces.size(), c.faces);
+    const bool in_time = c.faces <= most_wall_faces;
+    EXPECT_EQ(drawable_in_time(root, why), in_time);
+    const std::string said =
+        std::to_string(c.faces) + " wall faces, more than the 16000 the game draws at 30 frames a second";
+    EXPECT_EQ(why, in_time ? "" : said);
+  }
+  const char* source = std::getenv("DRENNIK_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  for (int number = 1; Levels::played(number); ++number) {
+    SCOPED_TRACE(Levels::at(number).file);
+    Block root;
+    ASSERT_TRUE(root.top_load(std::string(source) + "/data/" + Levels::at(number).file));
+    Walls walls;
+    find_walls(root, &walls);
+    EXPECT_LE(walls.faces.size(), most_wall_faces / 2);
+  }
+}
+
 // Whether the grid cell at p is solid; outside the level nothing is.
 bool solid_at(const Block& root, int x, int y, int z) {
   if (x < 0 || y < 0 || z < 0 || x >= wall_grid || y >= wall_grid || z >= wall_grid) return false;
@@ -52,7 +93,8 @@ bool solid_at(const Block& root, int x, int y, int z) {
 using Face = std::tuple<int, int, int, int, int>;
 
 // Every side of every solid leaf, kept when any grid cell across it is open: cell by cell.
-void faces_by_cells(const Block& root, const Block& block, int x, int y, int z, int edge, std::set<Face>* out) {
+void faces_by_cells(const Block& root, const Block& block, int x, int y, int z, int edge,
+                    std::set<Face>* out) {
   if (block.is_splitted()) {
     const int half = edge / 2;
     for (unsigned i = 0; i < 8; ++i)
@@ -86,7 +128,8 @@ TEST(Walls, DenseMazeKeepsExactlyTheSidesWithOpenCellsAcross) {
     Walls walls;
     find_walls(root, &walls);
     std::set<Face> kept;
-    for (const Wallface& f : walls.faces) kept.insert(Face(f.corner.x, f.corner.y, f.corner.z, f.size, f.side));
+    for (const Wallface& f : walls.faces)
+      kept.insert(Face(f.corner.x, f.corner.y, f.corner.z, f.size, f.side));
     EXPECT_EQ(kept.size(), walls.faces.size()) << "seed " << seed << ": a face kept twice";
     std::set<Face> expected;
     faces_by_cells(root, root, 0, 0, 0, wall_grid, &expected);
