@@ -18,7 +18,8 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 
 const std::string usage_tail =
-    " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]\n";
+    " [ -width xx ] [ -height xx ] [ -fullscreen ] [ -noaudio ] [ -dir datadir ] [ -sensitivity n ]"
+    " [ -classic ] [ -record file | -playdemo file | -timedemo file ] [ levelfile ]\n";
 
 // What "-help" says after the usage line.
 std::string help_tail() {
@@ -27,10 +28,14 @@ std::string help_tail() {
   };
   return "  -sensitivity n  degrees the view turns for 100 pixels of mouse motion, over 0 up to 1000 "
          "(default 20)\n"
+         "  -classic        play by the rules as first built: the detector alone, a touch stops the probe, "
+         "the clock runs from the first frame (the settings' \"rules = classic\")\n"
          "  -record file    play, and write the run to file\n"
          "  -playdemo file  play the run in file back in the window; status 1 when it ends differently, 2 "
-         "when the file was cut off (played to its cut)\n"
+         "when the file was cut off (played to its cut), 3 when stopped before its end\n"
          "  -timedemo file  play it back as fast as frames are drawn, then print the speed\n"
+         "  levelfile       play that one level: a level source (.lvl) or a level file as the editor's F2 "
+         "writes it\n"
          "Settings kept between runs ('r', 'v', -sensitivity): " +
          place(drennik::Userfiles::config("settings")) +
          "\nBest time of each cleared level: " + place(drennik::Userfiles::data("times")) + "\n";
