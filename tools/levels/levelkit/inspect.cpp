@@ -104,9 +104,11 @@ Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts, unsigned 
 }
 
 bool load_level(drennik::Map& map, const std::string& file) {
-  if (!drennik::read_regular(file, nullptr)) return false;
-  drennik::Map::set_path("");
-  map.init(file);
+  // The tree as the game builds it, but not refused for its size: the kit measures any level,
+  // those the game would not play as well.
+  std::string bytes;
+  if (!drennik::read_regular(file, &bytes)) return false;
+  map.init_tree(bytes);
   return true;
 }
 

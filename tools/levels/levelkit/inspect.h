@@ -42,8 +42,8 @@ Figures measure(const Voxels& cells, C3_tpl<float> start, long attempts = 100000
 // The figures of a loaded level, as the game sees it: its tree, its collision test, Map::random.
 Figures measure(drennik::Map& map, C3_tpl<float> start, long attempts = 100000, unsigned seed = 1);
 
-// Loads a level file the way the game does (Map::init); sets the maps' directory prefix to empty first,
-// so file is a path of its own.
+// Loads a level file into the tree the way the game builds it (Map::init_tree), whatever its size:
+// the game refuses one with too many walls, the kit measures it all the same.
 bool load_level(drennik::Map& map, const std::string& file);
 
 // The report: leaves per depth, solid share, start, way out, particles, sparks in view.
