@@ -133,6 +133,14 @@ done
 
 # ---- saves that cannot be made: said in the window too ----------------------------------------------
 
+# patient COMMAND...: up to a minute until the command succeeds, for an editor slowed by a loaded machine.
+patient() {
+  for _ in $(seq 6); do
+    wait_for "$@" && return 0
+  done
+  return 1
+}
+
 # note_pixels NAME: how many pixels under the gauges have the red of a failed save's lines.
 note_pixels() { convert "$run_dir/$1.png" -crop 700x60+0+55 +repage txt:- | grep -c '(255,89,89)'; }
 
@@ -145,10 +153,10 @@ launch linked
 grab calm
 key F2
 said_link() { grep -q 'not saved' "$run_dir/err"; }
-wait_for said_link || fail "linked: F2 said nothing"
+patient said_link || fail "linked: F2 said nothing"
 # The frame with the lines may come a moment after the line on standard error.
 told_in_window() { grab told && [ "$(note_pixels told)" -gt 50 ]; }
-wait_for told_in_window
+patient told_in_window
 quit
 [ "$(grep '^drennik: ' "$run_dir/err")" = "drennik: save not saved: it is a link to $work/private/notes, not followed to keep a copy of it" ] ||
   fail "linked: stderr [$(cat "$run_dir/err")]"
@@ -167,11 +175,11 @@ if unshare -m true 2>/dev/null; then
   (cd "$run_dir" && exec unshare -m sh -c 'mount --bind . . && mount -o remount,ro,bind . . && cd "$0" &&
     exec "$1" -dir "$2" >"$0/../read_only.out" 2>"$0/../read_only.err" </dev/null' "$run_dir" "$editor" "$src/data/") &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
-  wait_for drawn || fail "read_only: nothing drawn"
+  wid=$(timeout 60 xdotool search --sync --name '^drennik$' 2>/dev/null | head -1)
+  wait_for_play || fail "read_only: nothing drawn$(game_state)"
   key F2
   said_twice() { [ "$(grep -c 'not saved' "$work/read_only.err")" -eq 2 ]; }
-  wait_for said_twice || fail "read_only: F2 said [$(cat "$work/read_only.err")]"
+  patient said_twice || fail "read_only: F2 said [$(cat "$work/read_only.err")]"
   quit
   grep -Eq '^drennik: save not saved: its folder cannot be written$' "$work/read_only.err" &&
     grep -Eq '^drennik: backup/save_[0-9]+ not saved: backup cannot be made \(its folder cannot be written\)$' "$work/read_only.err" ||
