@@ -1,6 +1,7 @@
 // drennik-page.js: what the page does around the game: its command line and level from the address, the
-// window's size, the player's files kept in the browser, sound and the mouse on the first click, F10's
-// picture, and what the page says when the game cannot start or has ended.
+// window's size, the player's files kept in the browser, level files of one's own opened or dropped on
+// the page, sound and the mouse on the first click, F10's picture, and what the page says when the game
+// cannot start or has ended.
 "use strict";
 
 (function () {
@@ -9,6 +10,10 @@
   const notice = document.getElementById("notice");
   // Where the game keeps settings and best times ($HOME), kept in IndexedDB across reloads.
   const home = "/home/web_user";
+  // Level files opened on the page, kept there for the next visit; #file=NAME plays one.
+  const levels = home + "/levels";
+  // A larger file holds no level (the game says so too): it is never stored.
+  const largest_level = 4 << 20;
   // Options that write files: a link someone else made must not write into the player's storage.
   const writing_options = { "-record": "it writes a recorded run", "-sensitivity": "it writes the settings" };
   let saving = false;
@@ -35,8 +40,16 @@
     status.style.display = "none";
   }
 
+  // The name a level file is kept under: letters, digits, '.', '-' and '_' only, never a folder's, so
+  // no name from a file or an address reaches outside the kept levels.
+  function kept_name(name) {
+    const kept = String(name).replace(/[^A-Za-z0-9._-]/g, "_").replace(/^\.+/, "_").slice(0, 100);
+    return kept.length > 0 ? kept : "level";
+  }
+
   // ?args=-timedemo%20demos/level_easy1.demo: a command line, without the options that write;
-  // #level=3: the level to start on. The window's size always comes last, so the canvas follows it.
+  // #level=3: the level to start on; #file=mine.lvl: a level file kept on the page, played as
+  // `drennik FILE` plays it. The window's size always comes last, so the canvas follows it.
   function from_address() {
     const query = new URLSearchParams(window.location.search);
     const args = query.has("args") ? query.get("args").split(" ").filter((a) => a.length > 0) : [];
@@ -44,8 +57,9 @@
                         .map((a) => `The page does not take ${a} from its address: ${writing_options[a]}, and a ` +
                                     "link should not write into your saved files.");
     const hash = new URLSearchParams(window.location.hash.slice(1));
+    const file = hash.has("file") ? [levels + "/" + kept_name(hash.get("file"))] : [];
     return {
-      args: args.concat(["-width", String(window.innerWidth), "-height", String(window.innerHeight)]),
+      args: args.concat(file, ["-width", String(window.innerWidth), "-height", String(window.innerHeight)]),
       level: hash.has("level") ? hash.get("level") : null,
       refused,
     };
@@ -58,6 +72,44 @@
     } catch (error) {
       return false;
     }
+  }
+
+  // A level file picked or dropped: kept under its name, then played from the address that names it,
+  // now and on a later visit.
+  function open_level(file) {
+    if (!file || typeof FS === "undefined") return;
+    if (file.size > largest_level) {
+      tell([`${file.name}: too large for a level (${file.size} bytes, at most ${largest_level}).`], true);
+      return;
+    }
+    const name = kept_name(file.name);
+    file.arrayBuffer().then((buffer) => {
+      try {
+        FS.mkdirTree(levels);
+        FS.writeFile(levels + "/" + name, new Uint8Array(buffer));
+      } catch (error) {
+        tell([`${file.name} could not be kept: ${error}`], true);
+        return;
+      }
+      saving = true;
+      FS.syncfs(false, () => {
+        window.location.hash = "file=" + encodeURIComponent(name);
+        window.location.reload();
+      });
+    });
+  }
+
+  function offer_levels() {
+    const open = document.getElementById("open");
+    const picker = document.getElementById("levelfile");
+    open.addEventListener("click", () => picker.click());
+    picker.addEventListener("change", () => open_level(picker.files[0]));
+    window.addEventListener("dragover", (event) => event.preventDefault());
+    window.addEventListener("drop", (event) => {
+      event.preventDefault();
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) open_level(event.dataTransfer.files[0]);
+    });
+    open.style.display = "block";
   }
 
   function keep() {
@@ -150,6 +202,7 @@
       setInterval(keep, 2000);
       document.addEventListener("visibilitychange", keep);
       window.addEventListener("pagehide", keep);
+      offer_levels();
     }],
     postMainLoop: () => {
       if (!picture_due) return;

@@ -1,6 +1,7 @@
 // main.h: the program's entry, its command line and its start-up (the main loop is main_loop.h).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/config.h"
@@ -15,6 +16,7 @@ int SDL_main(int argc, char** argv);
 namespace drennik {
 
 class Demorun;
+class Game;
 
 // What the command line asks for.
 struct Options {
@@ -60,6 +62,9 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
 // Everything before the main loop, up to the seeded random numbers: -1 when the loop is to run with a
 // first game on first_level, otherwise the status to end with. demo is made ready as the options ask.
 int start_up(const Options& options, Demorun& demo, int& first_level);
+// The game a run begins with: a level of one's own (the one a played-back run holds, or the command
+// line's), otherwise first_level.
+std::unique_ptr<Game> first_game(const Options& options, const Demorun& demo, int first_level);
 // Draws every text the game knows before play once where nothing shows, so that each line's texture is
 // made at start-up and not in the first frame that shows it.
 void make_text_lines();

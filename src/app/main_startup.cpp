@@ -25,9 +25,9 @@
 #include "base/signals.h"
 #include "base/tweak.h"
 #include "game/game.h"
-#include "game/probe.h"
 #include "game/gamepad.h"
 #include "game/mouse_grab.h"
+#include "game/probe.h"
 #include "math/near_plane.h"
 #include "present/font_ogl.h"
 #include "present/gl_error.h"
@@ -239,15 +239,17 @@ int SDL_main(int width, int height, bool fullscreen, bool audio, std::string dir
   return SDL_main(options);
 }
 
+std::unique_ptr<Game> first_game(const Options& options, const Demorun& demo, int first_level) {
+  const Ownlevel* own = demo.own() ? demo.own() : options.level_file.empty() ? nullptr : &options.own;
+  return own ? std::make_unique<Game>(*own, DIFFI_NORMAL) : std::make_unique<Game>(first_level, DIFFI_NORMAL);
+}
+
 int SDL_main(const Options& options) {
   Demorun demo;
   int first_level = 1;
   const int early = start_up(options, demo, first_level);
   if (early >= 0) return early;
-  // A level of one's own: the command line's, or the one a played-back run holds.
-  const Ownlevel* own = demo.own() ? demo.own() : options.level_file.empty() ? nullptr : &options.own;
-  Mainloop loop(own ? std::make_unique<Game>(*own, DIFFI_NORMAL)
-                    : std::make_unique<Game>(first_level, DIFFI_NORMAL));
+  Mainloop loop(first_game(options, demo, first_level));
   if (demo.mode() != Demorun::OFF) loop.set_demo(&demo);
   return loop.run();
 }

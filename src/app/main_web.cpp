@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     int first_level = 1;
     status = drennik::start_up(options, *demo, first_level);
     if (status < 0) {
-      loop = new drennik::Mainloop(std::make_unique<drennik::Game>(first_level, drennik::DIFFI_NORMAL));
+      loop = new drennik::Mainloop(drennik::first_game(options, *demo, first_level));
       if (demo->mode() != drennik::Demorun::OFF) loop->set_demo(demo);
       // A timed run draws as fast as the browser lets it; any other run at the display's rate.
       const bool timed = demo->mode() == drennik::Demorun::TIME;

@@ -234,6 +234,44 @@ async function settings_bytes(page) {
   check("#level=3 shows no notice", (await notice(third)) === null);
   await third.close();
 
+  // A level file of one's own, opened on the page: kept in the browser under a safe name, played from the
+  // address that names it, there again on the next visit; one dropped on the page the same; a damaged
+  // one refused in the page with the game's reason. A context of its own: no other page's storage.
+  const own_context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const own = await own_context.newPage();
+  await own.goto(url);
+  check("the page offers to open a level file",
+        await until("picker", () => own.evaluate(() => getComputedStyle(document.getElementById("open")).display !== "none"), 20000));
+  await own.setInputFiles("#levelfile", { name: "my level (1).lvl", mimeType: "text/plain",
+                                           buffer: Buffer.from("depth 3\nsolid 0 0 0 8 1 8\nstart 40 40 5\n") });
+  check("an opened level file is played from the address that names it, under a safe name",
+        await until("address", async () => own.url().endsWith("#file=my_level__1_.lvl"), 10000), own.url());
+  check("the opened level file plays", await until("gauges", async () => gauges(await frame(own)), 20000));
+  const own_title = title_pixels(await frame(own));
+  check("the opened level shows a title of its own", own_title > 400 && own_title !== level_one_title,
+        `${own_title} white pixels against level 1's ${level_one_title}`);
+  check("the opened level is kept in the browser's files",
+        await own.evaluate(() => FS.analyzePath("/home/web_user/levels/my_level__1_.lvl").exists));
+  await own.close();
+  const again = await own_context.newPage();
+  await again.goto(url + "#file=my_level__1_.lvl");
+  check("the next visit plays the kept level", await until("gauges", async () => gauges(await frame(again)), 20000) &&
+        (await notice(again)) === null);
+  await again.evaluate(() => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File(["depth 3\nsolid 0 0 0 9 1 1\n"], "bad.lvl"));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  });
+  // The page reloads at the file's address on the way: a look while it does finds nothing yet.
+  const settled = async () => (await notice(again).catch(() => null)) !== null;
+  await until("notice", settled, 20000);
+  const damaged = await notice(again);
+  check("a dropped level file that is damaged is refused in the page with its reason",
+        damaged !== null && damaged.text.includes("Level /home/web_user/levels/bad.lvl: damaged: line 2: box outside the grid of 8 cells or empty"),
+        damaged && damaged.text);
+  await again.close();
+  await own_context.close();
+
   // Addresses the page refuses, each saying why in the page, readable, with a way to play.
   const refusals = [
     ["?args=" + encodeURIComponent("-width 99999"), ["Size out of range for -width 99999", "Usage:"]],
