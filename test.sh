@@ -87,8 +87,11 @@ fi
 if [ "$mode" = "--compat" ]; then
   export LD_LIBRARY_PATH="$PWD/build/sdl12-compat/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
   for exe in "$build/drennik" "$build/drennik-edit"; do
-    if ! ldd "$exe" | grep -q "libSDL-1.2.so.0 => $PWD/build/sdl12-compat/lib/"; then
-      echo "$exe does not load the compatibility layer: $(ldd "$exe" | grep libSDL)" >&2
+    # Read whole first: grep -q stops at the match, and ldd cut off by the closed pipe fails the
+    # pipeline under pipefail though the layer is there.
+    libraries=$(ldd "$exe")
+    if ! grep -q "libSDL-1.2.so.0 => $PWD/build/sdl12-compat/lib/" <<<"$libraries"; then
+      echo "$exe does not load the compatibility layer: $(grep libSDL <<<"$libraries")" >&2
       exit 1
     fi
   done
