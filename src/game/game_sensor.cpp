@@ -29,13 +29,19 @@ constexpr unsigned contact_every_ms = 250;
 constexpr float contact_nearest = 0.9f;
 constexpr float contact_farthest = 1.5f;
 
-constexpr float pi = 3.14159265f;
-
+// A direction evenly spread over the sphere: a point of the cube kept when it falls inside the ball,
+// then brought out to its surface. Only sums, products and a square root, each rounded the same on
+// every machine, so a recorded run plays back the same in the browser.
 C3_tpl<float> random_direction() {
-  const float z = 2 * Random::sgetf() - 1;
-  const float angle = 2 * pi * Random::sgetf();
-  const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
-  return C3_tpl<float>(ring * std::cos(angle), ring * std::sin(angle), z);
+  for (;;) {
+    // One draw a statement: the order of a call's arguments is the compiler's to choose.
+    const float x = 2 * Random::sgetf() - 1;
+    const float y = 2 * Random::sgetf() - 1;
+    const float z = 2 * Random::sgetf() - 1;
+    const C3_tpl<float> p(x, y, z);
+    const float square = p.x * p.x + p.y * p.y + p.z * p.z;
+    if (square <= 1 && square > 1e-4f) return p * (1.0f / std::sqrt(square));
+  }
 }
 
 float length(C3_tpl<float> v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }

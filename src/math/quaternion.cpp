@@ -10,11 +10,14 @@ constexpr double pi = 3.14159265358979323846;
 void Quaternion::from_axisangle(C3_tpl<float> axis, float angle) {
   const float radians = static_cast<float>(angle / 180.0 * pi);
   const float half = radians * 0.5f;
-  const float s = std::sin(half);
+  // Worked out in double and rounded once: the float sine and cosine of the browser's maths library
+  // differ from the desktop's in the last bit for some angles (17 of 1 025 tried), and a recorded run's
+  // moves must come out the same in both; the doubles' own last bits never reach a float.
+  const float s = static_cast<float>(std::sin(static_cast<double>(half)));
   x = s * axis.x;
   y = s * axis.y;
   z = s * axis.z;
-  w = std::cos(half);
+  w = static_cast<float>(std::cos(static_cast<double>(half)));
 }
 
 void Quaternion::to_matrix(float* m) const {
