@@ -113,6 +113,24 @@ std::string with_pending(const std::string& bytes, Userfiles::Found found) {
   return text;
 }
 
+// The text cut to what the game reads back: past the size a times file may have, the oldest lines of
+// levels of one's own ("file_...") go first, one at a time, so the shipped levels' bests and the newest
+// own ones stay. Without it a few hundred own levels would make a file no run reads again.
+std::string within_size(std::string text) {
+  while (text.size() > largest_file) {
+    std::size_t at = 0;
+    while (at < text.size() && text.compare(at, 5, "file_") != 0) {
+      const std::size_t end = text.find('\n', at);
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    const std::size_t end = text.find('\n', at);
+    // The newest line stays, whatever else there is.
+    if (at >= text.size() || end == std::string::npos || end + 1 >= text.size()) break;
+    text.erase(at, end + 1 - at);
+  }
+  return text;
+}
+
 enum class Kept { written, busy, lock_refused, file_refused, not_written };
 
 // The pending times into the file at path, from the read to the rename under its lock; a lock whose
@@ -130,7 +148,7 @@ Kept write_pending(const std::string& path, std::string& why) {
     std::string bytes;
     const Userfiles::Found found = Userfiles::read(path, bytes, largest_file, why);
     if (found == Userfiles::refused) return Kept::file_refused;
-    const std::string text = with_pending(bytes, found);
+    const std::string text = within_size(with_pending(bytes, found));
     if (taken == Filelock::held && !lock.holds() && tries < 3) continue;
     pending.clear();
     return Userfiles::write(path, text, why) ? Kept::written : Kept::not_written;

@@ -209,6 +209,28 @@ TEST_F(Clears, ABadLineIsToldAndEveryOtherLineStaysAsItWas) {
   }
 }
 
+// Levels of one's own pile up one line each; once the file would pass the size the game reads, the
+// oldest of them go, never a shipped level's best and never the newest.
+TEST_F(Clears, OwnLevelsNeverMakeTheFileTooLargeToRead) {
+  std::string before = header + "level_so = 20\n";
+  int own = 0;
+  while (before.size() < 64 * 1024 - 100) before += "file_a" + std::to_string(own++) + std::string(200, 'x') + " = 1\n";
+  write(before);
+  std::ostringstream errors;
+  for (int i = 0; i < 3; ++i) {
+    const std::string level = "file_b" + std::to_string(i) + std::string(200, 'y');
+    EXPECT_TRUE(Besttimes::cleared(level, 5000, errors).new_best);
+    EXPECT_EQ(Besttimes::cleared(level, 6000, errors).previous_ms, 5000u) << "read back at once";
+  }
+  const std::string after = file();
+  EXPECT_LE(after.size(), 64u * 1024);
+  EXPECT_NE(after.find("level_so = 20\n"), std::string::npos);
+  EXPECT_EQ(after.find("file_a0x"), std::string::npos) << "the oldest own level went first";
+  EXPECT_NE(after.find("file_a" + std::to_string(own - 1) + "x"), std::string::npos);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(Besttimes::cleared("level_so", 30000, errors).previous_ms, 20000u);
+}
+
 // A file that is there but cannot be read is the player's all the same: one line, and no time is
 // written over it for the rest of the run.
 TEST_F(Clears, AFileThatCannotBeReadIsLeftAlone) {
