@@ -99,11 +99,15 @@ void recorded(GLuint (&lists)[2], Draw&& draw) {
 // The block moves with the window; its colour and line steps are recorded with its lines.
 template <unsigned N>
 void block(GLuint (&lists)[2], int x, const char* const (&lines)[N]) {
-  glPushMatrix();
-  glTranslatef(static_cast<float>(x), static_cast<float>(bottom_line()), 0);
   // An empty last line takes no room on the band.
   unsigned rows = N;
   while (rows > 0 && lines[rows - 1][0] == '\0') --rows;
+  // A block too tall for the room under its line rises until its last line, and a few pixels under
+  // it, are in the window.
+  const int height = static_cast<int>(rows) * line_pitch;
+  const int top = height <= Tweak::helpy_i() ? bottom_line() : static_cast<int>(Config::dy()) - height - 4;
+  glPushMatrix();
+  glTranslatef(static_cast<float>(x), static_cast<float>(top), 0);
   dim_band(C3_tpl<int>(0, 0, 0), C3_tpl<int>(widest(lines, N), static_cast<int>(rows) * line_pitch, 0));
   recorded(lists, [&] {
     white();
