@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 1: {
       // A value is missing after the last argument, an argument is not known, a size is out of
-      // range or not a whole number, a sensitivity is no number the game takes or a second recorded
-      // run is asked for: exactly one of these.
+      // range or not a whole number, a sensitivity is no number the game takes, a second recorded
+      // run or a second level file is asked for, or a level file beside a playback: exactly one of these.
       const bool missing = text.rfind("Argument missing for -", 0) == 0;
       const std::string usage = "Usage: drennik" + usage_tail;
       const bool unknown = text.rfind(usage + "Unrecognized argument ", 0) == 0;
@@ -89,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool side = text.rfind(usage + "Bad value for -width: ", 0) == 0 ||
                         text.rfind(usage + "Bad value for -height: ", 0) == 0;
       const bool two_demos = text == "Only one of -record, -playdemo and -timedemo\n";
-      if (missing + unknown + size + sensitivity + side + two_demos != 1) std::abort();
+      const bool two_levels = text.rfind("Only one level file: ", 0) == 0;
+      const bool level_and_playback =
+          text ==
+          "A recorded run plays the level it was recorded on: no level file with -playdemo or -timedemo\n";
+      if (missing + unknown + size + sensitivity + side + two_demos + two_levels + level_and_playback != 1)
+        std::abort();
       if (missing && text != "Argument missing for " + words.back() + " \n") std::abort();
       if (missing && words.back() != "-width" && words.back() != "-height" && words.back() != "-dir" &&
           words.back() != "-sensitivity" && words.back() != "-record" && words.back() != "-playdemo" &&

@@ -197,8 +197,8 @@ std::string Demo::header_text() const {
       << "seed " << seed << '\n'
       << "window " << width << ' ' << height << '\n'
       << "invert " << (invert ? 1 : 0) << '\n'
-      << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n'
-      << "rules " << (classic ? "classic" : "standard") << '\n';
+      << "sensitivity " << Keyvalue::format(sensitivity, Sensitivity::places) << '\n';
+  if (names_rules) out << "rules " << (classic ? "classic" : "standard") << '\n';
   if (level == 0) out << own_level_text(*this);
   return out.str();
 }
@@ -315,7 +315,9 @@ bool parse_sensitivity(Lines& lines, Demo& demo, std::string& error) {
 bool parse_rules(Lines& lines, Demo& demo, std::string& error) {
   Lines ahead = lines;
   demo.classic = true;
+  demo.names_rules = false;
   if (!ahead.next() || !ahead.keyword("rules")) return true;
+  demo.names_rules = true;
   if (ahead.rest() != "classic" && ahead.rest() != "standard") {
     error = at_line(ahead, "no readable rules");
     return false;

@@ -64,6 +64,8 @@ struct Demo {
   // Played by the rules as first built (Config::classic_rules); a file from before the rules could be
   // chosen says nothing of them and was.
   bool classic = false;
+  // Whether the header has its rules line: every run written now has, one read from before has not.
+  bool names_rules = true;
   // A level of one's own (level 0): its file's name, where the probe starts and its tree as a level
   // file's bytes, so that the run plays back the same anywhere, the file there or not.
   std::string own_name;

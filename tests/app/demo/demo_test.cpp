@@ -147,6 +147,8 @@ TEST_F(DemoFile, TheRulesComeFromTheHeader) {
     ASSERT_TRUE(demo.parse(c.header + body, error)) << error;
     EXPECT_EQ(demo.classic, c.classic) << c.header;
     EXPECT_EQ(demo.passes.size(), 1u);
+    // Written out again, the header is the file's own, with its rules line or without.
+    EXPECT_EQ(demo.header_text(), c.header);
   }
 }
 
