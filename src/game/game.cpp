@@ -112,8 +112,6 @@ void Game::cap() {
   }
 }
 
-bool Game::clock_running() const { return Config::classic_rules() || moved || startmessage.over(); }
-
 unsigned Game::running_ms(unsigned ms) const {
   if (Config::classic_rules() || moved) return ms;
   // Unmoved, the clock starts when the opening message ends, maybe within this tick.

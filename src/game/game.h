@@ -91,9 +91,6 @@ class Game : public Container {
   void sense();
   // A few particles on the wall the probe met, around where it met it.
   void contact_sparks(C3_tpl<float> toward);
-  // Whether the level's time runs: by the rules as first built from the first frame, otherwise from
-  // the first movement key or the end of the opening message, whichever comes first.
-  bool clock_running() const;
 
   int get_state() const { return state; }
   // The level's number; 0 for a level of one's own.
@@ -118,7 +115,9 @@ class Game : public Container {
  private:
   Game(int first_level, const Ownlevel* own_level);
   bool end_screen_clicked();
-  // The share of a tick of ms, just added to elapsed, that the level's time runs for.
+  // The share of a tick of ms, just added to elapsed, that the level's time runs for: by the rules as
+  // first built all of it, otherwise from the first movement key or the end of the opening message,
+  // whichever comes first.
   unsigned running_ms(unsigned ms) const;
   void draw_scene(bool walked);
 
